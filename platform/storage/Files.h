@@ -1,0 +1,35 @@
+#pragma once
+/// Whole-file reading with a size bound, atomic replacement, and confinement
+/// of outside names (downloads, cache names, resource names) to a folder.
+
+#include "platform/storage/Expected.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+class Files
+{
+public:
+    /// Default bound for ReadAll: larger files are refused, not read.
+    static constexpr std::uintmax_t kDefaultMaxReadBytes = 64u * 1024u * 1024u;
+
+    /// Reads the whole file as bytes. Fails with "<path>: <what>" when it is
+    /// missing, unreadable, not a regular file or larger than `maxBytes`.
+    static Expected<std::string> ReadAll(const std::filesystem::path& path,
+                                         std::uintmax_t maxBytes = kDefaultMaxReadBytes);
+
+    /// Replaces `path` with `bytes` so that a reader (or a crash at any
+    /// moment) sees either the old file or the new one, never a mix: writes a
+    /// temporary file in the same folder, fsyncs it, renames it over `path`
+    /// and fsyncs the folder. The folder must exist. New files get mode 0600.
+    static Status WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+    /// Resolves `name` (a relative path such as "cache/config.bin") inside
+    /// `folder`. Refuses an empty name, an absolute name, any ".." part, a NUL
+    /// byte, and a name that ends in a folder; the refusal message names the
+    /// name. The check is lexical: it does not touch the file system.
+    static Expected<std::filesystem::path> ResolveInside(const std::filesystem::path& folder,
+                                                         std::string_view name);
+};
