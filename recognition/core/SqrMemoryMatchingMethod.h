@@ -1,0 +1,29 @@
+#pragma once
+/// Greedy point walk priced by the memory cost, which weighs the change of the offset
+/// between the strokes by alpha.
+
+#include "recognition/core/StrokeToStrokeMatchingMethod.h"
+
+namespace Scrivio::InkMatch
+{
+
+class SqrMemoryMatchingMethod : public StrokeToStrokeMatchingMethod
+{
+public:
+    SqrMemoryMatchingMethod(float alpha, float matchThreshold);
+
+    /// "SqrMemory".
+    std::string Name() const override { return "SqrMemory"; }
+
+    /// half1PlusSqrAlpha * (|x|^2 + |y|^2) - half4TimesAlpha * (x . y),
+    /// that is 0.5 * (|x - alpha y|^2 + |y - alpha x|^2).
+    float FeatureDistance(Vec2 x, Vec2 y) const;
+
+protected:
+    std::optional<StrokeMatch> GetStrokeMatch() override;
+
+    float half1PlusSqrAlpha = 0.5f; ///< (1 + alpha^2) / 2
+    float half4TimesAlpha = 0.0f;   ///< 2 alpha
+};
+
+} // namespace Scrivio::InkMatch
