@@ -1,0 +1,451 @@
+#include "platform/storage/SettingsStore.h"
+
+#include "platform/log/Log.h"
+#include "platform/storage/DataFolder.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+namespace
+{
+// Stored kinds. Floats are stored as their 32-bit pattern in an integer so
+// that they read back bit-exact (-0.0, NaN payloads and all); a REAL column
+// would let SQLite fold integral values and lose the sign of zero.
+enum Kind : int
+{
+    kKindInt = 1,
+    kKindFloat = 2,
+    kKindString = 3,
+};
+
+constexpr int kBusyTimeoutMs = 2000; // another connection mid-checkpoint: wait, do not fail
+
+// STRICT keeps every value with the storage class it was bound with, so the
+// text "007" stays text instead of becoming the integer 7.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind INTEGER NOT NULL,"
+    " value ANY NOT NULL) STRICT";
+constexpr const char* kSelect = "SELECT kind, value FROM settings WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+enum class OpenFailure
+{
+    None,
+    Damaged,     // the file is not a database, or a damaged one: move it aside
+    Unavailable, // the folder or file cannot be used: nothing to move
+};
+
+OpenFailure Classify(int rc)
+{
+    switch (rc & 0xff)
+    {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return OpenFailure::Damaged;
+    default: return OpenFailure::Unavailable;
+    }
+}
+
+std::string UtcStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc {};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+bool Exists(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found
+        && !error;
+}
+
+/// Renames a damaged database and its write-ahead log and shared-memory
+/// files aside (a stale log must never be replayed into the fresh database).
+/// Returns the new name of the database, or empty if it could not be moved.
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::string* error)
+{
+    const std::string base = file.string() + ".corrupt-" + UtcStamp();
+    std::string aside = base;
+    for (int n = 1; Exists(aside) || Exists(aside + "-wal"); ++n)
+        aside = base + "-" + std::to_string(n);
+
+    std::error_code code;
+    std::filesystem::rename(file, aside, code);
+    if (code)
+    {
+        *error = code.message();
+        return {};
+    }
+    for (const char* suffix : {"-wal", "-shm"})
+    {
+        const std::filesystem::path side = file.string() + suffix;
+        if (Exists(side))
+            std::filesystem::rename(side, aside + suffix, code);
+    }
+    return aside;
+}
+
+std::string QuotedKey(std::string_view key)
+{
+    return "\"" + std::string(key) + "\"";
+}
+} // namespace
+
+// ---- Opening ------------------------------------------------------------------
+
+namespace
+{
+/// Opens `name` and sets the store up: pragmas, integrity, table. On failure
+/// closes the connection and says why.
+OpenFailure OpenDatabase(const std::string& name, bool persistent, sqlite3** out, std::string* why)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    auto fail = [&](int code) {
+        *why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        const OpenFailure kind = Classify(code);
+        sqlite3_close(db);
+        return kind;
+    };
+    if (rc != SQLITE_OK)
+        return fail(rc);
+    sqlite3_extended_result_codes(db, 1);
+    if (sqlite3_db_readonly(db, "main") == 1)
+    {
+        sqlite3_close(db);
+        *why = "the database can only be read";
+        return OpenFailure::Unavailable;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    // The journal mode is kept in the file, but synchronous is per
+    // connection: set both on every open. WAL with NORMAL survives a killed
+    // process without losing a committed write.
+    if (persistent)
+    {
+        if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return fail(rc);
+        if ((rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return fail(rc);
+
+        // A damaged page would otherwise surface as a failing read later;
+        // the store is small, so the check costs little.
+        sqlite3_stmt* check = nullptr;
+        if ((rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK)
+            return fail(rc);
+        rc = sqlite3_step(check);
+        const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+        const std::string result = verdict != nullptr ? reinterpret_cast<const char*>(verdict) : "";
+        sqlite3_finalize(check);
+        if (rc != SQLITE_ROW)
+            return fail(rc);
+        if (result != "ok")
+        {
+            sqlite3_close(db);
+            *why = "integrity check failed: " + result;
+            return OpenFailure::Damaged;
+        }
+    }
+    if ((rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    *out = db;
+    return OpenFailure::None;
+}
+} // namespace
+
+bool SettingsStore::Prepare()
+{
+    // A "settings" table of another shape (some other program's database)
+    // fails here and is treated like a damaged file.
+    return sqlite3_prepare_v3(_db, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &_select, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v3(_db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr) == SQLITE_OK;
+}
+
+void SettingsStore::Close()
+{
+    sqlite3_finalize(_select);
+    sqlite3_finalize(_upsert);
+    _select = nullptr;
+    _upsert = nullptr;
+    if (_db != nullptr)
+        sqlite3_close(_db);
+    _db = nullptr;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::InMemory()
+{
+    std::unique_ptr<SettingsStore> store(new SettingsStore());
+    std::string why;
+    if (OpenDatabase(":memory:", false, &store->_db, &why) != OpenFailure::None || !store->Prepare())
+    {
+        // Only an out-of-memory condition gets here; the store then keeps
+        // values in its pending map alone.
+        Log::Error("settings: cannot create an in-memory store: " + why);
+        store->Close();
+    }
+    return store;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& file)
+{
+    const std::string shown = file.string();
+    if (file.empty())
+    {
+        Log::Error("settings: no file given; using an in-memory store, nothing will be kept");
+        return InMemory();
+    }
+    std::error_code error;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    if (!std::filesystem::is_directory(folder, error))
+    {
+        Log::Error("settings " + shown + ": the folder does not exist; using an in-memory store, "
+                   "nothing will be kept");
+        return InMemory();
+    }
+
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        std::unique_ptr<SettingsStore> store(new SettingsStore());
+        std::string why;
+        OpenFailure failure = OpenDatabase(shown, true, &store->_db, &why);
+        if (failure == OpenFailure::None && !store->Prepare())
+        {
+            why = std::string("unexpected table layout: ") + sqlite3_errmsg(store->_db);
+            failure = OpenFailure::Damaged;
+        }
+        if (failure == OpenFailure::None)
+        {
+            store->_file = file;
+            return store;
+        }
+        store->Close();
+
+        if (failure == OpenFailure::Unavailable || attempt > 0)
+        {
+            Log::Error("settings " + shown + ": cannot open (" + why
+                       + "); using an in-memory store, nothing will be kept");
+            return InMemory();
+        }
+        std::string moveError;
+        const std::filesystem::path aside = MoveAside(file, &moveError);
+        if (aside.empty())
+        {
+            Log::Error("settings " + shown + " is damaged (" + why + ") and cannot be moved aside ("
+                       + moveError + "); using an in-memory store, the file is left as it is");
+            return InMemory();
+        }
+        Log::Error("settings " + shown + " is damaged (" + why + "); moved it to "
+                   + aside.string() + " and started a fresh store");
+    }
+    return InMemory(); // not reached: the second attempt returns above
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenInDataFolder()
+{
+    Expected<std::filesystem::path> folder = DataFolder::Ensure();
+    if (!folder)
+    {
+        Log::Error("settings: " + folder.Error() + "; using an in-memory store, nothing will be kept");
+        return InMemory();
+    }
+    return Open(DataFolder::SettingsFilePath());
+}
+
+SettingsStore::~SettingsStore()
+{
+    Close();
+}
+
+// ---- Reading and writing ------------------------------------------------------
+
+std::optional<SettingsStore::Value> SettingsStore::Read(std::string_view key) const
+{
+    if (auto pending = _unsaved.find(key); pending != _unsaved.end())
+        return pending->second;
+    if (_select == nullptr)
+        return std::nullopt;
+
+    sqlite3_reset(_select);
+    sqlite3_bind_text(_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    std::optional<Value> value;
+    const int rc = sqlite3_step(_select);
+    if (rc == SQLITE_ROW)
+    {
+        const int kind = sqlite3_column_int(_select, 0);
+        const int type = sqlite3_column_type(_select, 1);
+        if (kind == kKindString && type == SQLITE_TEXT)
+        {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_select, 1));
+            value = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_select, 1)));
+        }
+        else if (type == SQLITE_INTEGER)
+        {
+            const std::int64_t stored = sqlite3_column_int64(_select, 1);
+            // A value outside the kind's range was not written by this store:
+            // treat it as absent so the reader's default applies.
+            if (kind == kKindInt && stored >= std::numeric_limits<std::int32_t>::min()
+                && stored <= std::numeric_limits<std::int32_t>::max())
+                value = static_cast<int>(stored);
+            else if (kind == kKindFloat && stored >= 0
+                     && stored <= std::numeric_limits<std::uint32_t>::max())
+                value = std::bit_cast<float>(static_cast<std::uint32_t>(stored));
+        }
+    }
+    else if (rc != SQLITE_DONE)
+    {
+        Log::Error("settings " + _file.string() + ": cannot read " + QuotedKey(key) + ": "
+                   + sqlite3_errmsg(_db));
+    }
+    sqlite3_reset(_select);
+    sqlite3_clear_bindings(_select);
+    return value;
+}
+
+bool SettingsStore::WriteToDatabase(std::string_view key, const Value& value)
+{
+    if (_upsert == nullptr)
+        return false;
+    sqlite3_reset(_upsert);
+    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int* i = std::get_if<int>(&value))
+    {
+        sqlite3_bind_int(_upsert, 2, kKindInt);
+        sqlite3_bind_int64(_upsert, 3, *i);
+    }
+    else if (const float* f = std::get_if<float>(&value))
+    {
+        sqlite3_bind_int(_upsert, 2, kKindFloat);
+        sqlite3_bind_int64(_upsert, 3, std::bit_cast<std::uint32_t>(*f));
+    }
+    else
+    {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_int(_upsert, 2, kKindString);
+        sqlite3_bind_text(_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+    // Autocommit: the write is in the write-ahead log when step returns.
+    const int rc = sqlite3_step(_upsert);
+    if (rc != SQLITE_DONE)
+        Log::Error("settings " + _file.string() + ": cannot write " + QuotedKey(key) + ": "
+                   + sqlite3_errmsg(_db));
+    sqlite3_reset(_upsert);
+    sqlite3_clear_bindings(_upsert);
+    return rc == SQLITE_DONE;
+}
+
+void SettingsStore::Write(std::string_view key, const Value& value)
+{
+    if (WriteToDatabase(key, value))
+    {
+        if (auto pending = _unsaved.find(key); pending != _unsaved.end())
+            _unsaved.erase(pending);
+        return;
+    }
+    _unsaved.insert_or_assign(std::string(key), value);
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const
+{
+    const std::optional<Value> value = Read(key);
+    const int* i = value ? std::get_if<int>(&*value) : nullptr;
+    return i != nullptr ? *i : defaultValue;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const
+{
+    const std::optional<Value> value = Read(key);
+    const float* f = value ? std::get_if<float>(&*value) : nullptr;
+    return f != nullptr ? *f : defaultValue;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const
+{
+    std::optional<Value> value = Read(key);
+    std::string* s = value ? std::get_if<std::string>(&*value) : nullptr;
+    return s != nullptr ? std::move(*s) : std::string(defaultValue);
+}
+
+bool SettingsStore::HasKey(std::string_view key) const
+{
+    if (_unsaved.find(key) != _unsaved.end())
+        return true;
+    if (_select == nullptr)
+        return false;
+    sqlite3_reset(_select);
+    sqlite3_bind_text(_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const bool found = sqlite3_step(_select) == SQLITE_ROW;
+    sqlite3_reset(_select);
+    sqlite3_clear_bindings(_select);
+    return found;
+}
+
+void SettingsStore::SetInt(std::string_view key, int value)
+{
+    Write(key, Value(value));
+}
+
+void SettingsStore::SetFloat(std::string_view key, float value)
+{
+    Write(key, Value(value));
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value)
+{
+    Write(key, Value(std::string(value)));
+}
+
+void SettingsStore::Save()
+{
+    for (auto pending = _unsaved.begin(); pending != _unsaved.end();)
+    {
+        if (WriteToDatabase(pending->first, pending->second))
+            pending = _unsaved.erase(pending);
+        else
+            ++pending;
+    }
+    if (_db != nullptr && IsPersistent())
+        sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+// ---- The current store --------------------------------------------------------
+
+namespace
+{
+std::unique_ptr<SettingsStore>& CurrentSlot()
+{
+    static std::unique_ptr<SettingsStore> current;
+    return current;
+}
+} // namespace
+
+SettingsStore& SettingsStore::Current()
+{
+    std::unique_ptr<SettingsStore>& current = CurrentSlot();
+    if (!current)
+    {
+        Log::Warning("settings: read before a store was installed; using an in-memory store, "
+                     "nothing will be kept");
+        current = InMemory();
+    }
+    return *current;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Install(std::unique_ptr<SettingsStore> store)
+{
+    std::unique_ptr<SettingsStore> previous = std::move(CurrentSlot());
+    CurrentSlot() = std::move(store);
+    return previous;
+}
