@@ -68,6 +68,9 @@ Expected<std::filesystem::path> Resources::Find(std::string_view name,
     if (folder.empty())
         return Result::Failure("resource \"" + std::string(name)
                                + "\": no content folder found next to the executable");
+    // The bare name is checked first: "" + ".json" would name a hidden file.
+    if (Expected<std::filesystem::path> bare = Files::ResolveInside(folder, name); !bare)
+        return Result::Failure("resource: " + bare.Error());
     for (std::string_view extension : extensions)
     {
         std::string file(name);

@@ -97,6 +97,23 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string* 
     return aside;
 }
 
+/// A multi-line diagnostic as one short log line.
+std::string OneLine(std::string text)
+{
+    constexpr std::size_t kMaxChars = 200;
+    std::string line;
+    for (char c : text)
+    {
+        if (c == '\n')
+            line += "; ";
+        else if (c != '\r')
+            line += c;
+    }
+    if (line.size() > kMaxChars)
+        line = line.substr(0, kMaxChars) + "...";
+    return line;
+}
+
 std::string QuotedKey(std::string_view key)
 {
     return "\"" + std::string(key) + "\"";
@@ -149,13 +166,21 @@ OpenFailure OpenDatabase(const std::string& name, bool persistent, sqlite3** out
         rc = sqlite3_step(check);
         const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
         const std::string result = verdict != nullptr ? reinterpret_cast<const char*>(verdict) : "";
+        int problems = 0;
+        while (rc == SQLITE_ROW && (rc = sqlite3_step(check)) == SQLITE_ROW)
+            ++problems;
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_ROW; // the first row was read fine
         sqlite3_finalize(check);
         if (rc != SQLITE_ROW)
             return fail(rc);
         if (result != "ok")
         {
             sqlite3_close(db);
-            *why = "integrity check failed: " + result;
+            // One log line: the first problem and how many more there are.
+            *why = "integrity check failed: " + OneLine(result);
+            if (problems > 0)
+                *why += " (and " + std::to_string(problems) + " more)";
             return OpenFailure::Damaged;
         }
     }

@@ -1,0 +1,24 @@
+#pragma once
+/// Crash-durability check of the settings store: a forked writer stores keys
+/// in a loop and acknowledges each write on a pipe after the write returned;
+/// the checker kills it with SIGKILL at random moments and verifies that the
+/// database is intact and holds every acknowledged write.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct StoreTortureReport
+{
+    int kills = 0;                      ///< writers killed while writing
+    std::int64_t acknowledged = 0;      ///< writes acknowledged over all rounds
+    std::vector<std::string> failures;  ///< one line per lost write or damage; empty = passed
+};
+
+/// Runs `kills` rounds against "settings.db" in `folder` (which must exist).
+/// Each writer runs between its first acknowledgement and the kill for a
+/// random 0 to `maxRunMicroseconds`. Deterministic choice of moments for a
+/// given `seed`; the timing of the writes themselves is not.
+StoreTortureReport RunStoreTorture(const std::filesystem::path& folder, int kills,
+                                   std::uint32_t seed, int maxRunMicroseconds = 20000);
