@@ -7,3 +7,4 @@
 #include "platform/engine/device/Screen.h"
 #include "platform/engine/device/Text.h"
 #include "platform/engine/device/Texture.h"
+#include "platform/engine/device/FrameRenderer.h"

@@ -2,6 +2,8 @@
 /// The graphics device: textures, pictures, text rasterising and measuring,
 /// drawing a draw list, and reading the frame back. The SDL backend and the
 /// null device implement it; the UI layer and the game draw through it.
+/// Drawing happens in layers of the FrameRenderer (FrameRenderer.h), which the
+/// backend runs in the engine's render stage.
 
 #include "platform/engine/device/DrawList.h"
 #include "platform/engine/device/Text.h"
