@@ -1,0 +1,114 @@
+// Cost of one cast: the drawn glyph matched against a set of templates with
+// every matching method, as a drawing field does it inside one frame.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "recognition/core/GlyphDrawCore.h"
+#include "recognition/core/GlyphNumberExtension.h"
+
+namespace
+{
+
+using namespace Scrivio::InkMatch;
+
+/// Points a generated curve is drawn with before the glyph resamples it.
+constexpr int kCurvePoints = 64;
+/// The field's default spacing of samples, in normalised glyph units.
+constexpr float kSampleDistance = 0.05f;
+
+struct MethodCase
+{
+    const char* name;
+    Matching_Method method;
+    Series_Generator generator;
+};
+
+const MethodCase kMethods[] = {
+    {"sqr-distance", Matching_Method::SqrDistanceMatchingMethod, Series_Generator::None},
+    {"sqr-memory", Matching_Method::SqrMemoryMatchingMethod, Series_Generator::None},
+    {"dtw", Matching_Method::SqrDistanceDTWMatchingMethod, Series_Generator::None},
+    {"dtw-memory", Matching_Method::SqrDTWMatchingMemoryCostMethod, Series_Generator::None},
+    {"legendre", Matching_Method::LegendreMatchingMethod, Series_Generator::LegendreSeries},
+    {"legendre-sobolev", Matching_Method::LegendreMatchingMethod, Series_Generator::LegendreSobolevSeries},
+};
+
+/// A smooth stroke: a cubic Bézier curve through four random control points.
+StrokePtr RandomCurve(std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> coord(-0.5f, 0.5f);
+    Vec2 c[4];
+    for (Vec2& p : c)
+        p = {coord(rng), coord(rng)};
+    std::vector<Vec2> points;
+    for (int i = 0; i < kCurvePoints; ++i)
+    {
+        float t = static_cast<float>(i) / (kCurvePoints - 1), u = 1.0f - t;
+        points.push_back(c[0] * (u * u * u) + c[1] * (3 * u * u * t) + c[2] * (3 * u * t * t) + c[3] * (t * t * t));
+    }
+    return std::make_shared<Stroke>(std::move(points));
+}
+
+/// A glyph of `strokes` random curves, normalised and resampled like a cast glyph.
+GlyphPtr RandomGlyph(std::mt19937& rng, int strokes)
+{
+    StrokeArray array;
+    for (int s = 0; s < strokes; ++s)
+        array.push_back(RandomCurve(rng));
+    return Glyph::CreateGlyph(array, kSampleDistance);
+}
+
+void BM_Cast(benchmark::State& state, MethodCase method)
+{
+    const int templates = static_cast<int>(state.range(0));
+    const int strokes = static_cast<int>(state.range(1));
+    std::mt19937 rng(20261223u + static_cast<unsigned>(templates * 10 + strokes));
+
+    GlyphArray slots;
+    for (int i = 0; i < templates; ++i)
+    {
+        GlyphPtr g = RandomGlyph(rng, strokes);
+        slots.push_back(std::make_shared<GlyphNumberExtension>(g->strokes, "t" + std::to_string(i), i % 10));
+    }
+    GlyphPtr drawn = RandomGlyph(rng, strokes);
+
+    GlyphDrawCore field;
+    field.targetGlyphSet = std::make_shared<GlyphSet>(slots, "bench");
+    field.sampleDistance = kSampleDistance;
+    field.matchingMethod = method.method;
+    field.generator = method.generator;
+    field.Start();
+    int bestIndex = -2;
+    field.OnGlyphCast.Add([&](int index, GlyphMatchPtr) { bestIndex = index; });
+
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(field.Cast(drawn));
+        benchmark::DoNotOptimize(bestIndex);
+        benchmark::DoNotOptimize(field.currentMatch);
+    }
+    if (bestIndex < 0)
+        state.SkipWithError("the cast matched no template");
+    state.counters["templates"] = templates;
+    state.counters["strokes"] = strokes;
+}
+
+int RegisterAll()
+{
+    for (const MethodCase& method : kMethods)
+        for (int templates : {10, 50, 200})
+            for (int strokes : {1, 2})
+                benchmark::RegisterBenchmark(("Cast/" + std::string(method.name)).c_str(), BM_Cast, method)
+                    ->Args({templates, strokes})
+                    ->ArgNames({"templates", "strokes"})
+                    ->Unit(benchmark::kMicrosecond);
+    return 0;
+}
+
+const int kRegistered = RegisterAll();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,344 @@
+// The inkmatch executable end to end: match, eval and train on fixtures the
+// tests write themselves, the help texts, and every bad-input path.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "recognition/assets/GlyphAssets.h"
+#include "recognition/core/GlyphNumberExtension.h"
+#include "tests/tools/inkmatch/Fixtures.h"
+#include "tests/tools/inkmatch/ToolProcess.h"
+
+using namespace InkMatchToolTest;
+using nlohmann::json;
+
+namespace
+{
+
+const std::vector<std::string> kAllMethods = {"sqr-distance", "sqr-memory", "dtw", "dtw-memory", "legendre",
+                                              "legendre-sobolev"};
+
+/// A drawing in a field's frame: the shape centred and scaled to the glyph square.
+Strokes InFieldFrame(const Strokes& shape)
+{
+    Strokes out = shape;
+    for (auto& stroke : out)
+        for (Pt& p : stroke)
+            p = {p.x - 0.5f, p.y - 0.5f};
+    return out;
+}
+
+json ParseOut(const ProcessResult& r)
+{
+    return json::parse(r.out, nullptr, false);
+}
+
+/// Samples whose outcome is known with the digit set {0, 1, 7, 4}:
+/// five drawn as their own digit (correct), a "1" written as an oval (wrong),
+/// a flat "0" far from every template (rejected), a three-stroke "7" (no match).
+std::vector<Sample> KnownSamples()
+{
+    std::vector<Sample> s;
+    s.push_back({"0", "11", OnTablet(Shape(0, 0.2f), 100, 100, 300)});
+    s.push_back({"0", "12", OnTablet(Shape(0, 0.8f), 20, 200, 250)});
+    s.push_back({"1", "11", OnTablet(Shape(1, 0.5f), 200, 100, 300)});
+    s.push_back({"7", "12", OnTablet(Shape(7, 0.4f), 50, 50, 400)});
+    s.push_back({"4", "11", OnTablet(Shape(4, 0.3f), 80, 90, 300)});
+    s.push_back({"1", "13", OnTablet(Shape(0, 0.5f), 100, 100, 300)});
+    Strokes flat = OnTablet(Shape(0, 0.0f), 100, 100, 300);
+    for (Pt& p : flat[0])
+        p.y = 200 + (p.y - 200) * 0.15f;
+    s.push_back({"0", "13", flat});
+    Strokes three = OnTablet(Shape(7), 100, 100, 300);
+    three.push_back(OnTablet(Shape(1), 300, 100, 100)[0]);
+    three.push_back(OnTablet(Shape(1), 350, 100, 100)[0]);
+    s.push_back({"7", "13", three});
+    return s;
+}
+
+} // namespace
+
+class InkmatchCommand : public ::testing::Test
+{
+protected:
+    TempFolder folder;
+    std::string setPath = folder.Write("digits.json", DigitSetJson({0, 1, 7, 4}));
+};
+
+TEST_F(InkmatchCommand, MatchFindsTheDrawnDigitWithEveryMethod)
+{
+    const std::string oval = folder.Write("oval.json", InkJson(InFieldFrame(Shape(0, 0.6f))));
+    const std::string seven = folder.Write("seven.json", InkJson(InFieldFrame(Shape(7, 0.7f))));
+    const std::string four = folder.Write("four.json", InkJson(InFieldFrame(Shape(4, 0.5f))));
+    for (const std::string& method : kAllMethods)
+        for (auto [ink, digit, slot] : {std::tuple{oval, 0, 0}, std::tuple{seven, 7, 2}, std::tuple{four, 4, 3}})
+        {
+            SCOPED_TRACE(method + " " + std::to_string(digit));
+            ProcessResult r = RunInkmatch({"match", "--set", setPath, "--method", method, ink});
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+            json j = ParseOut(r);
+            ASSERT_TRUE(j.is_object()) << r.out;
+            EXPECT_EQ(j["index"], slot);
+            EXPECT_EQ(j["name"], DigitName(digit));
+            EXPECT_EQ(j["number"], digit);
+            EXPECT_TRUE(j["valid"].get<bool>()) << r.out;
+            EXPECT_GE(j["cost"].get<double>(), 0.0);
+            EXPECT_LE(j["cost"].get<double>(), j["threshold"].get<double>());
+            EXPECT_FLOAT_EQ(j["threshold"].get<float>(), method.rfind("legendre", 0) == 0 ? 1.6f : 0.09f);
+        }
+}
+
+TEST_F(InkmatchCommand, MatchThresholdOverrideAndStrokeCountMismatch)
+{
+    const std::string oval = folder.Write("oval.json", InkJson(InFieldFrame(Shape(0, 0.6f))));
+    ProcessResult strict = RunInkmatch({"match", "--set", setPath, "--threshold", "0", oval});
+    ASSERT_EQ(strict.exitCode, 0) << strict.err;
+    json j = ParseOut(strict);
+    EXPECT_EQ(j["index"], 0); // still the best template, now over the threshold
+    EXPECT_EQ(j["threshold"], 0.0);
+    EXPECT_GT(j["cost"].get<double>(), 0.0);
+    EXPECT_FALSE(j["valid"].get<bool>());
+
+    ProcessResult loose = RunInkmatch({"match", "--set", setPath, "--method", "legendre", "--threshold=5", oval});
+    ASSERT_EQ(loose.exitCode, 0) << loose.err;
+    EXPECT_EQ(ParseOut(loose)["threshold"], 5.0);
+
+    Strokes three = InFieldFrame(Shape(7));
+    three.push_back(three[0]);
+    three.push_back(three[0]);
+    const std::string threeStrokes = folder.Write("three.json", InkJson(three));
+    ProcessResult none = RunInkmatch({"match", "--set", setPath, threeStrokes});
+    ASSERT_EQ(none.exitCode, 0) << none.err;
+    json n = ParseOut(none);
+    EXPECT_EQ(n["index"], -1);
+    EXPECT_TRUE(n["name"].is_null());
+    EXPECT_TRUE(n["number"].is_null());
+    EXPECT_TRUE(n["cost"].is_null());
+    EXPECT_FALSE(n["valid"].get<bool>());
+}
+
+TEST_F(InkmatchCommand, EvalCountsEveryKindOfOutcome)
+{
+    const std::string data = folder.Write("known.unipen", UnipenText(KnownSamples()));
+    for (const std::string& method : {std::string("sqr-distance"), std::string("dtw")})
+    {
+        SCOPED_TRACE(method);
+        ProcessResult r = RunInkmatch({"eval", "--set", setPath, "--method", method, data, "--json"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        json j = ParseOut(r);
+        ASSERT_TRUE(j.is_object()) << r.out;
+        EXPECT_EQ(j["samples"], 8);
+        EXPECT_DOUBLE_EQ(j["correct"].get<double>(), 5.0 / 8);
+        EXPECT_DOUBLE_EQ(j["wrong"].get<double>(), 1.0 / 8);
+        EXPECT_DOUBLE_EQ(j["rejected"].get<double>(), 1.0 / 8);
+        EXPECT_DOUBLE_EQ(j["no_match"].get<double>(), 1.0 / 8);
+        EXPECT_DOUBLE_EQ(j["top1"].get<double>(), 6.0 / 8); // the flat oval's best template is still "zero"
+        EXPECT_EQ(j["per_digit"]["1"]["samples"], 2);
+        EXPECT_DOUBLE_EQ(j["per_digit"]["1"]["wrong"].get<double>(), 0.5);
+        EXPECT_DOUBLE_EQ(j["per_digit"]["0"]["rejected"].get<double>(), 1.0 / 3);
+        EXPECT_DOUBLE_EQ(j["per_digit"]["7"]["no_match"].get<double>(), 0.5);
+        EXPECT_EQ(j["confusions"]["1"]["0"], 1);
+        EXPECT_GT(j["median_us"].get<double>(), 0.0);
+        EXPECT_GE(j["p99_us"].get<double>(), j["median_us"].get<double>());
+    }
+    // Threshold 0 turns every valid match into a rejection; the ranking (top1) stays.
+    ProcessResult strict = RunInkmatch({"eval", "--set", setPath, "--threshold", "0", data, "--json"});
+    ASSERT_EQ(strict.exitCode, 0) << strict.err;
+    json s = ParseOut(strict);
+    EXPECT_DOUBLE_EQ(s["correct"].get<double>(), 0.0);
+    EXPECT_DOUBLE_EQ(s["rejected"].get<double>(), 7.0 / 8);
+    EXPECT_DOUBLE_EQ(s["top1"].get<double>(), 6.0 / 8);
+}
+
+TEST_F(InkmatchCommand, EvalTextReportAndConfusionPicture)
+{
+    const std::string data = folder.Write("known.unipen", UnipenText(KnownSamples()));
+    const std::string png = (folder.Path() / "confusion.png").string();
+    ProcessResult r = RunInkmatch({"eval", "--set", setPath, "--method", "dtw", data, "--confusion", png});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* fragment : {"(8 samples)", "(4 templates)", "method: DTW SqrDistance, threshold 0.09",
+                                 "all              8   62.50%   12.50%   12.50%   12.50%   75.00%", "digit 7",
+                                 "confusion", "worst writers", "13 ", "cast time: median"})
+        EXPECT_NE(r.out.find(fragment), std::string::npos) << fragment << "\n" << r.out;
+    std::string bytes = ReadFile(png);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+}
+
+TEST_F(InkmatchCommand, TrainBuildsASetThatRecognisesItsWriters)
+{
+    std::vector<Sample> samples;
+    int writer = 0;
+    for (int digit : {0, 1, 7, 4})
+        for (float v : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+            samples.push_back({std::to_string(digit), std::to_string(++writer % 3),
+                               OnTablet(Shape(digit, v), 40 + 20 * v, 60, 300 + 50 * v)});
+    const std::string data = folder.Write("mine.unipen", UnipenText(samples));
+    const std::string out = (folder.Path() / "trained.json").string();
+    ProcessResult r = RunInkmatch({"train", "--out", out, data, "--per-digit", "2", "--method", "sqr-distance"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("8 templates from 20 samples"), std::string::npos) << r.out;
+
+    auto set = Scrivio::InkMatch::LoadGlyphSet(out);
+    ASSERT_TRUE(set) << set.Error();
+    ASSERT_EQ(set.Value()->Length(), 8);
+    const char* names[] = {"d0-s1-1", "d0-s1-2", "d1-s1-1", "d1-s1-2", "d4-s2-1", "d4-s2-2", "d7-s1-1", "d7-s1-2"};
+    for (int i = 0; i < 8; ++i)
+    {
+        SCOPED_TRACE(names[i]);
+        auto glyph = std::dynamic_pointer_cast<Scrivio::InkMatch::GlyphNumberExtension>((*set.Value())[i]);
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_EQ(glyph->name, names[i]);
+        EXPECT_EQ(glyph->numberRepresentation, names[i][1] - '0');
+        // Stored normalised (centred, larger side 1) and then resampled, which may cut corners.
+        float minX = 1, maxX = -1, minY = 1, maxY = -1;
+        for (const auto& stroke : *glyph)
+            for (auto p : *stroke)
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y),
+                maxY = std::max(maxY, p.y);
+        EXPECT_GE(minX, -0.5f - 1e-4f);
+        EXPECT_GE(minY, -0.5f - 1e-4f);
+        EXPECT_LE(maxX, 0.5f + 1e-4f);
+        EXPECT_LE(maxY, 0.5f + 1e-4f);
+        EXPECT_GT(std::max(maxX - minX, maxY - minY), 0.95f);
+    }
+
+    ProcessResult eval = RunInkmatch({"eval", "--set", out, "--method", "sqr-distance", data, "--json"});
+    ASSERT_EQ(eval.exitCode, 0) << eval.err;
+    EXPECT_DOUBLE_EQ(ParseOut(eval)["correct"].get<double>(), 1.0) << eval.out;
+}
+
+TEST_F(InkmatchCommand, HelpOnEveryCommand)
+{
+    for (std::vector<std::string> args : {std::vector<std::string>{"--help"}, {"match", "--help"}, {"eval", "--help"},
+                                          {"train", "--help"}, {"eval", "--set", "x", "--help"}})
+    {
+        SCOPED_TRACE(args.front() + " " + args.back());
+        ProcessResult r = RunInkmatch(args);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out.rfind("usage: inkmatch ", 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(InkmatchCommand, BadInputGivesExitTwoAndOneLineNamingTheProblem)
+{
+    const std::string ink = folder.Write("ink.json", InkJson(InFieldFrame(Shape(1))));
+    const std::string data = folder.Write("known.unipen", UnipenText(KnownSamples()));
+    const std::string noStrokes = folder.Write("empty-ink.json", R"({"strokes": []})");
+    const std::string badUnipen = folder.Write("bad.unipen", ".SEGMENT DIGIT 0 ? \"3\"\n.PEN_DOWN\n 12 x\n.PEN_UP\n");
+    const std::string letters = folder.Write("letters.unipen", ".SEGMENT WORD 0 ? \"ab\"\n.PEN_DOWN\n1 2\n.PEN_UP\n");
+    const std::string missingGlyph = folder.Write(
+        "holes.json", R"({"name": "s", "library": [{"name": "one", "kind": "number", "numberRepresentation": 1,
+                          "strokes": [[[0, 0.5], [0, -0.5]]]}], "glyphs": ["one", "four_x"]})");
+    const std::string missing = (folder.Path() / "absent.json").string();
+    struct Row
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::string expected; // fragment of the one line
+    };
+    const Row rows[] = {
+        {"no command", {}, "a command is needed"},
+        {"unknown command", {"draw"}, "unknown command 'draw'"},
+        {"missing set file", {"match", "--set", missing, ink}, "absent.json"},
+        {"missing ink file", {"match", "--set", setPath, missing}, missing + ": cannot open the file"},
+        {"ink is a folder", {"match", "--set", setPath, folder.Path().string()}, "is a folder"},
+        {"drawing with no strokes", {"match", "--set", setPath, noStrokes}, noStrokes + ": the drawing has no strokes"},
+        {"set names a missing glyph", {"match", "--set", missingGlyph, ink}, "four_x"},
+        {"unknown method", {"match", "--set", setPath, "--method", "magic", ink}, "unknown method 'magic'"},
+        {"unknown option", {"match", "--set", setPath, "--colour", "red", ink}, "unknown option --colour"},
+        {"option without value", {"match", ink, "--set"}, "option --set needs a value"},
+        {"no ink file", {"match", "--set", setPath}, "expected one ink file, got 0"},
+        {"two ink files", {"match", "--set", setPath, ink, ink}, "expected one ink file, got 2"},
+        {"no set", {"match", ink}, "--set SET.json is required"},
+        {"bad threshold", {"match", "--set", setPath, "--threshold", "-1", ink}, "--threshold: '-1'"},
+        {"not a number", {"match", "--set", setPath, "--alpha", "0.5x", ink}, "--alpha: '0.5x'"},
+        {"alpha above 1", {"eval", "--set", setPath, "--alpha", "2", data}, "--alpha: '2'"},
+        {"game defaults with a set", {"match", "--game-defaults", "--set", setPath, ink}, "cannot be combined"},
+        {"missing unipen", {"eval", "--set", setPath, missing}, missing + ": cannot open the file"},
+        {"malformed unipen", {"eval", "--set", setPath, badUnipen}, badUnipen + ": line 3: expected a point"},
+        {"label not a digit", {"eval", "--set", setPath, letters}, letters + ": line 1: label \"ab\" is not a digit"},
+        {"picture into a missing folder",
+         {"eval", "--set", setPath, data, "--confusion", "/nonexistent-folder/c.png"},
+         "/nonexistent-folder/c.png: cannot write the picture"},
+        {"json flag with a value", {"eval", "--set", setPath, data, "--json=yes"}, "option --json takes no value"},
+        {"train without out", {"train", data}, "--out SET.json is required"},
+        {"train per-digit 0", {"train", "--out", "x.json", "--per-digit", "0", data}, "--per-digit: '0'"},
+        {"train malformed unipen", {"train", "--out", "x.json", badUnipen}, badUnipen + ": line 3"},
+        {"train unknown method", {"train", "--out", "x.json", "--method", "dtw2", data}, "unknown method 'dtw2'"},
+        {"train into a missing folder", {"train", "--out", "/nonexistent-folder/s.json", data}, "s.json"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ProcessResult r = RunInkmatch(row.args);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        std::vector<std::string> lines = r.ErrLines();
+        ASSERT_EQ(lines.size(), 1u) << r.err;
+        EXPECT_NE(lines[0].find(row.expected), std::string::npos) << lines[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists("x.json"));
+}
+
+TEST_F(InkmatchCommand, GameDefaultsUseTheDigitFieldSettingsBesideTheExecutable)
+{
+    const std::string ink = folder.Write("ink.json", InkJson(InFieldFrame(Shape(1))));
+    const std::filesystem::path settings =
+        std::filesystem::path(INKMATCH_EXECUTABLE).parent_path() / "content/recognition/digit-field.json";
+    ProcessResult r = RunInkmatch({"match", "--game-defaults", ink});
+    if (std::filesystem::exists(settings))
+    {
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        json j = ParseOut(r);
+        ASSERT_TRUE(j.is_object()) << r.out;
+        EXPECT_TRUE(j.contains("index") && j.contains("threshold"));
+    }
+    else
+    {
+        EXPECT_EQ(r.exitCode, 2);
+        ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+        EXPECT_NE(r.err.find("digit-field.json"), std::string::npos) << r.err;
+    }
+}
+
+TEST(InkmatchSharedData, EvalOfTheTrainingFileWithATrainedSet)
+{
+    const std::filesystem::path data = std::filesystem::path(INKFISH_SHARED_DATA_DIR) / "pendigits-train.unipen";
+    if (!std::filesystem::exists(data))
+        GTEST_SKIP() << "shared handwriting " << data << " is absent; skipping the real-data evaluation";
+    TempFolder folder;
+    const std::string set = (folder.Path() / "one-per-digit.json").string();
+    ProcessResult train = RunInkmatch({"train", "--out", set, "--per-digit", "1", "--method", "sqr-distance",
+                                       data.string()});
+    ASSERT_EQ(train.exitCode, 0) << train.err;
+    ProcessResult r = RunInkmatch({"eval", "--set", set, "--method", "sqr-distance", data.string(), "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json j = ParseOut(r);
+    ASSERT_TRUE(j.is_object()) << r.out;
+    for (const char* key : {"samples", "correct", "wrong", "rejected", "no_match", "top1", "per_digit", "median_us",
+                            "p99_us"})
+        EXPECT_TRUE(j.contains(key)) << key;
+    EXPECT_EQ(j["samples"], 7494);
+    double sum = j["correct"].get<double>() + j["wrong"].get<double>() + j["rejected"].get<double>() +
+                 j["no_match"].get<double>();
+    EXPECT_NEAR(sum, 1.0, 1e-9);
+    EXPECT_EQ(j["per_digit"].size(), 10u);
+    int perDigitSamples = 0;
+    for (const auto& [digit, counts] : j["per_digit"].items())
+    {
+        perDigitSamples += counts["samples"].get<int>();
+        EXPECT_NEAR(counts["correct"].get<double>() + counts["wrong"].get<double>() +
+                        counts["rejected"].get<double>() + counts["no_match"].get<double>(),
+                    1.0, 1e-9)
+            << digit;
+    }
+    EXPECT_EQ(perDigitSamples, 7494);
+    // Even one template per digit and stroke count recognises most digits.
+    EXPECT_GT(j["top1"].get<double>(), 0.5);
+}

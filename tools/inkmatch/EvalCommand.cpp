@@ -1,0 +1,131 @@
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "recognition/core/GlyphNumberExtension.h"
+#include "tools/inkmatch/Commands.h"
+#include "tools/inkmatch/ConfusionImage.h"
+#include "tools/inkmatch/EvalStats.h"
+#include "tools/inkmatch/FieldSetup.h"
+#include "tools/inkmatch/Labels.h"
+#include "tools/inkmatch/SampleFeeder.h"
+#include "tools/inkmatch/Unipen.h"
+
+namespace InkMatchTool
+{
+
+using namespace Scrivio::InkMatch;
+
+namespace
+{
+
+const char* kEvalHelp =
+    "usage: inkmatch eval --set SET.json [--method M] [--alpha A] [--sobolev-mu MU]\n"
+    "                     [--threshold T] DATA.unipen [--json] [--confusion OUT.png]\n"
+    "       inkmatch eval --game-defaults [--threshold T] DATA.unipen [--json] ...\n"
+    "\n"
+    "Reads labelled digits in UNIPEN text form, draws every sample into a square\n"
+    "drawing field (its bounding box centred and scaled so its larger side spans the\n"
+    "field's glyph square), replays each stroke as begin-drag, drag and end-drag\n"
+    "events, casts, and counts: correct (a valid match of the right number), wrong\n"
+    "(a valid match of another number), rejected (the best match is above its\n"
+    "threshold), no match (no template could be matched). top1 counts how often the\n"
+    "best template is of the right number whatever its cost. Prints overall and\n"
+    "per-digit rates, the confusion matrix, the worst writers and the median and\n"
+    "99th-percentile time of a cast in microseconds.\n"
+    "\n"
+    "options:\n"
+    "  --json               print one JSON object instead of the text report\n"
+    "  --confusion OUT.png  also draw the confusion matrix as a picture\n";
+
+} // namespace
+
+int RunEval(const std::vector<std::string>& argv)
+{
+    for (const std::string& a : argv)
+        if (a == "--help" || a == "-h")
+        {
+            std::cout << kEvalHelp << FieldOptionsHelp();
+            return kExitOk;
+        }
+    std::set<std::string> valued = kFieldValueOptions;
+    valued.insert("confusion");
+    std::set<std::string> flags = kFieldFlagOptions;
+    flags.insert("json");
+    ParsedArgs args = ParsedArgs::Parse(argv, valued, flags, "eval");
+    if (args.error)
+        return ReportError(args.error->message);
+    if (args.Positional().size() != 1)
+        return ReportError("inkmatch eval: expected one UNIPEN file, got " + std::to_string(args.Positional().size()) +
+                           " (see inkmatch eval --help)");
+    const std::string& dataPath = args.Positional().front();
+
+    GlyphDrawCore field;
+    FieldDescription description;
+    if (auto error = ConfigureField(args, field, description))
+        return ReportError(error->message);
+
+    UnipenReadResult data = ReadUnipenFile(dataPath);
+    if (!data.Ok())
+        return ReportError(data.error);
+    std::vector<int> digits;
+    if (auto error = DigitLabels(data.samples, dataPath, digits))
+        return ReportError(*error);
+
+    int bestIndex = -1;
+    GlyphMatchPtr best;
+    field.OnGlyphCast.Add([&](int index, GlyphMatchPtr match) {
+        bestIndex = index;
+        best = std::move(match);
+    });
+
+    EvalStats stats;
+    for (size_t s = 0; s < data.samples.size(); ++s)
+    {
+        const UnipenSample& sample = data.samples[s];
+        field.ClearInput();
+        FeedSample(field, sample);
+        bestIndex = -1;
+        best.reset();
+        const auto start = std::chrono::steady_clock::now();
+        field.Cast();
+        const auto stop = std::chrono::steady_clock::now();
+
+        CastRecord record;
+        record.digit = digits[s];
+        record.writer = sample.writer;
+        record.castMicros = std::chrono::duration<double, std::micro>(stop - start).count();
+        record.matched = bestIndex >= 0 && best != nullptr;
+        if (record.matched)
+        {
+            record.valid = best->Valid();
+            if (auto number = std::dynamic_pointer_cast<GlyphNumberExtension>(best->target))
+            {
+                record.hasNumber = true;
+                record.number = number->numberRepresentation;
+            }
+        }
+        stats.Add(record);
+    }
+
+    if (auto out = args.Value("confusion"))
+    {
+        std::string error;
+        if (!WritePng(*out, DrawConfusion(stats), error))
+            return ReportError(error);
+    }
+
+    if (args.Has("json"))
+    {
+        std::cout << stats.ToJson().dump() << "\n";
+        return kExitOk;
+    }
+    char header[512];
+    std::snprintf(header, sizeof header, "data: %s (%zu samples)\nset: %s (%d templates)\nmethod: %s, threshold %g\n\n",
+                  dataPath.c_str(), data.samples.size(), description.setPath.c_str(), description.templates,
+                  description.methodName.c_str(), static_cast<double>(description.threshold));
+    std::cout << header << stats.ToText();
+    return kExitOk;
+}
+
+} // namespace InkMatchTool

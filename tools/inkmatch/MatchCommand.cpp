@@ -1,0 +1,88 @@
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "recognition/core/GlyphNumberExtension.h"
+#include "tools/inkmatch/Commands.h"
+#include "tools/inkmatch/FieldSetup.h"
+#include "tools/inkmatch/InkFile.h"
+
+namespace InkMatchTool
+{
+
+using namespace Scrivio::InkMatch;
+
+namespace
+{
+
+const char* kMatchHelp =
+    "usage: inkmatch match --set SET.json [--method M] [--alpha A] [--sobolev-mu MU]\n"
+    "                      [--threshold T] INK.json\n"
+    "       inkmatch match --game-defaults [--threshold T] INK.json\n"
+    "\n"
+    "Casts one drawing the way a drawing field casts it: the strokes are normalised,\n"
+    "resampled at the field's sample distance (0.05) and matched against every\n"
+    "template of the set. INK.json holds {\"strokes\": [[[x, y], ...], ...]} in the\n"
+    "field's frame. Prints one JSON object:\n"
+    "  {\"index\", \"name\", \"number\", \"cost\", \"threshold\", \"valid\"}\n"
+    "index is the best template's slot (-1 and nulls when no template could be\n"
+    "matched); valid tells whether its cost is within the threshold.\n"
+    "\n"
+    "options:\n";
+
+} // namespace
+
+int RunMatch(const std::vector<std::string>& argv)
+{
+    for (const std::string& a : argv)
+        if (a == "--help" || a == "-h")
+        {
+            std::cout << kMatchHelp << FieldOptionsHelp();
+            return kExitOk;
+        }
+    ParsedArgs args = ParsedArgs::Parse(argv, kFieldValueOptions, kFieldFlagOptions, "match");
+    if (args.error)
+        return ReportError(args.error->message);
+    if (args.Positional().size() != 1)
+        return ReportError("inkmatch match: expected one ink file, got " + std::to_string(args.Positional().size()) +
+                           " (see inkmatch match --help)");
+    const std::string& inkPath = args.Positional().front();
+
+    GlyphDrawCore field;
+    FieldDescription description;
+    if (auto error = ConfigureField(args, field, description))
+        return ReportError(error->message);
+
+    InkReadResult ink = ReadInkFile(inkPath);
+    if (!ink.Ok())
+        return ReportError(ink.error);
+
+    int bestIndex = -1;
+    GlyphMatchPtr best;
+    bool raised = false;
+    field.OnGlyphCast.Add([&](int index, GlyphMatchPtr match) {
+        raised = true;
+        bestIndex = index;
+        best = std::move(match);
+    });
+    // The field's cast of pending strokes: normalise, resample in the normalised frame, match.
+    GlyphPtr glyph = Glyph::CreateGlyph(ink.strokes, field.sampleDistance);
+    glyph->name = "NewGlyph [" + field.objectName + "]";
+    field.Cast(glyph);
+
+    nlohmann::json out = {{"index", bestIndex}, {"name", nullptr},     {"number", nullptr},
+                          {"cost", nullptr},    {"threshold", field.Threshold()}, {"valid", false}};
+    if (raised && best && bestIndex >= 0)
+    {
+        out["name"] = best->target ? best->target->name : "";
+        if (auto number = std::dynamic_pointer_cast<GlyphNumberExtension>(best->target))
+            out["number"] = number->numberRepresentation;
+        out["cost"] = best->Cost(); // a cost that is not a number prints as null
+        out["threshold"] = best->Threshold();
+        out["valid"] = best->Valid();
+    }
+    std::cout << out.dump() << "\n";
+    return kExitOk;
+}
+
+} // namespace InkMatchTool
