@@ -52,7 +52,12 @@ std::string ReadEnum(const json& value, const std::map<std::string, int>& names,
     }
     if (!value.is_number_integer())
         return "is " + internal::Describe(value) + ", not an integer or a name";
-    const long long wide = value.is_number_unsigned() ? static_cast<long long>(highest) + 1 : value.get<long long>();
+    // Non-negative JSON integers come back unsigned; anything beyond `highest` is out of range.
+    const long long wide = value.is_number_unsigned()
+                               ? (value.get<unsigned long long>() > static_cast<unsigned long long>(highest)
+                                      ? static_cast<long long>(highest) + 1
+                                      : static_cast<long long>(value.get<unsigned long long>()))
+                               : value.get<long long>();
     if (wide < lowest || wide > highest)
         return "must lie between " + std::to_string(lowest) + " and " + std::to_string(highest);
     out = static_cast<int>(wide);

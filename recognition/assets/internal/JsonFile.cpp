@@ -14,7 +14,10 @@ namespace Scrivio::InkMatch::internal
 
 std::string FileLabel(const std::filesystem::path& path)
 {
-    const std::string name = path.filename().string();
+    std::filesystem::path normal = path.lexically_normal();
+    if (normal.filename().empty() && normal.has_parent_path())
+        normal = normal.parent_path(); // "folder/" names the folder
+    const std::string name = normal.filename().string();
     return name.empty() ? path.string() : name;
 }
 
