@@ -1,0 +1,471 @@
+#include "platform/sdl/SdlGraphicsDevice.h"
+
+#include "platform/engine/device/Screen.h"
+#include "platform/log/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The emoji font has a single bitmap strike; any size opens it at this one.
+constexpr int kEmojiStrikeSize = 109;
+// Font sizes are clamped to this range in pixels.
+constexpr int kMinFontSize = 1;
+constexpr int kMaxFontSize = 512;
+constexpr const char* kComicNeueFolder = "/usr/share/fonts/opentype/comic-neue/";
+constexpr const char* kNotoEmojiFile = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+
+std::filesystem::path Existing(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec) ? path : std::filesystem::path{};
+}
+
+// Returns an RGBA32 copy of a surface (freeing the original), or null.
+SDL_Surface* ToRgba(SDL_Surface* surface)
+{
+    if (!surface)
+        return nullptr;
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32)
+        return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+// Colour emoji come back with premultiplied colour; divide by alpha once so
+// blending does not show a dark fringe.
+void Unpremultiply(SDL_Surface* rgba)
+{
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+    {
+        auto* row = static_cast<std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+        {
+            std::uint8_t* p = row + x * 4;
+            const int a = p[3];
+            if (a == 0 || a == 255)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<std::uint8_t>(std::min(255, (p[c] * 255 + a / 2) / a));
+        }
+    }
+    SDL_UnlockSurface(rgba);
+}
+
+// Returns an RGBA32 surface scaled to width × height with bilinear filtering
+// (freeing the original); the original when the size already matches.
+SDL_Surface* ScaledRgba(SDL_Surface* rgba, int width, int height)
+{
+    if (!rgba || (rgba->w == width && rgba->h == height) || width <= 0 || height <= 0)
+        return rgba;
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!scaled)
+        return rgba;
+    if (SDL_SoftStretchLinear(rgba, nullptr, scaled, nullptr) != 0)
+    {
+        SDL_FreeSurface(scaled);
+        return rgba;
+    }
+    SDL_FreeSurface(rgba);
+    return scaled;
+}
+} // namespace
+
+FontFiles FontFiles::Default()
+{
+    FontFiles files;
+    files.text = Existing(std::filesystem::path(kComicNeueFolder) / "ComicNeue-Regular.otf");
+    files.bold = Existing(std::filesystem::path(kComicNeueFolder) / "ComicNeue-Bold.otf");
+    files.emoji = Existing(kNotoEmojiFile);
+    return files;
+}
+
+std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateWindowed(const std::string& title, int width,
+    int height, std::string& error, const FontFiles& fonts)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        error = std::string("cannot start video: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlGraphicsDevice> device(new SdlGraphicsDevice());
+    device->_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!device->_window)
+    {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    device->_renderer = SDL_CreateRenderer(device->_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!device->_renderer)
+    {
+        Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        device->_renderer = SDL_CreateRenderer(device->_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!device->_renderer)
+    {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!device->InitCommon(fonts, error))
+        return nullptr;
+    return device;
+}
+
+std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateHeadless(int width, int height, std::string& error,
+    const FontFiles& fonts)
+{
+    std::unique_ptr<SdlGraphicsDevice> device(new SdlGraphicsDevice());
+    // RGB888 output is bit-identical to a software window under Xvfb.
+    device->_target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (!device->_target)
+    {
+        error = std::string("cannot create a ") + std::to_string(width) + "x" + std::to_string(height)
+            + " surface: " + SDL_GetError();
+        return nullptr;
+    }
+    device->_renderer = SDL_CreateSoftwareRenderer(device->_target);
+    if (!device->_renderer)
+    {
+        error = std::string("cannot create the software renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!device->InitCommon(fonts, error))
+        return nullptr;
+    return device;
+}
+
+bool SdlGraphicsDevice::InitCommon(const FontFiles& fonts, std::string& error)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_renderer, &info) == 0)
+    {
+        _rendererName = info.name ? info.name : "";
+        _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || _rendererName == "software";
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    if (TTF_Init() != 0)
+    {
+        error = std::string("cannot start the font renderer: ") + TTF_GetError();
+        return false;
+    }
+    _ttfStarted = true;
+    IMG_Init(IMG_INIT_PNG);
+    _fonts = fonts;
+    if (_fonts.bold.empty())
+        _fonts.bold = _fonts.text;
+    if (_fonts.text.empty())
+        Log::Warning("No text font found (install fonts-comic-neue); text will not show");
+    if (_fonts.emoji.empty())
+        Log::Warning("No emoji font found (install fonts-noto-color-emoji); emoji will not show");
+    OnResized();
+    return true;
+}
+
+SdlGraphicsDevice::~SdlGraphicsDevice()
+{
+    ReleaseCaches();
+    for (auto& [id, texture] : _textures)
+        SDL_DestroyTexture(texture);
+    _textures.clear();
+    for (auto& [key, font] : _fontCache)
+        TTF_CloseFont(font);
+    _fontCache.clear();
+    if (_ttfStarted)
+        TTF_Quit();
+    if (_renderer)
+        SDL_DestroyRenderer(_renderer);
+    if (_target)
+        SDL_FreeSurface(_target);
+    if (_window)
+    {
+        SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (GraphicsDevice::Current() == this)
+        GraphicsDevice::SetCurrent(nullptr);
+}
+
+float SdlGraphicsDevice::pixelScale() const
+{
+    if (!_window)
+        return 1.0f;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
+    const WindowSize pixels = GetWindowSize();
+    return windowWidth > 0 ? static_cast<float>(pixels.width) / static_cast<float>(windowWidth) : 1.0f;
+}
+
+void SdlGraphicsDevice::OnResized()
+{
+    const WindowSize size = GetWindowSize();
+    ScreenInfo info;
+    info.width = size.width;
+    info.height = size.height;
+    float dpi = 0.0f;
+    if (_window && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(_window), &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
+        info.dpi = dpi;
+    Screen::Set(info);
+}
+
+WindowSize SdlGraphicsDevice::GetWindowSize() const
+{
+    WindowSize size;
+    if (_renderer)
+        SDL_GetRendererOutputSize(_renderer, &size.width, &size.height);
+    return size;
+}
+
+Texture SdlGraphicsDevice::AddTexture(SDL_Texture* texture, int width, int height)
+{
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    const std::uint32_t id = _nextId++;
+    _textures.emplace(id, texture);
+    return Texture{id, width, height};
+}
+
+Texture SdlGraphicsDevice::TextureFromSurface(SDL_Surface* rgba)
+{
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, rgba);
+    if (!texture)
+    {
+        Log::Warning(std::string("Cannot make a texture: ") + SDL_GetError());
+        return {};
+    }
+    return AddTexture(texture, rgba->w, rgba->h);
+}
+
+Texture SdlGraphicsDevice::CreateTexture(int width, int height, std::span<const std::uint8_t> rgba)
+{
+    if (width <= 0 || height <= 0
+        || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+    {
+        Log::Warning("CreateTexture: " + std::to_string(rgba.size()) + " bytes do not make a "
+            + std::to_string(width) + "x" + std::to_string(height) + " RGBA texture");
+        return {};
+    }
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture)
+    {
+        Log::Warning(std::string("Cannot make a texture: ") + SDL_GetError());
+        return {};
+    }
+    SDL_UpdateTexture(texture, nullptr, rgba.data(), width * 4);
+    return AddTexture(texture, width, height);
+}
+
+void SdlGraphicsDevice::ReleaseTexture(const Texture& texture)
+{
+    auto found = _textures.find(texture.id);
+    if (found == _textures.end())
+        return;
+    SDL_DestroyTexture(found->second);
+    _textures.erase(found);
+}
+
+TTF_Font* SdlGraphicsDevice::Font(FontId font, int pixelSize)
+{
+    const int size = font == FontId::Emoji ? kEmojiStrikeSize : std::clamp(pixelSize, kMinFontSize, kMaxFontSize);
+    const std::uint64_t key = (static_cast<std::uint64_t>(font) << 32) | static_cast<std::uint32_t>(size);
+    if (auto found = _fontCache.find(key); found != _fontCache.end())
+        return found->second;
+    const std::filesystem::path& file = font == FontId::Emoji ? _fonts.emoji : font == FontId::Bold ? _fonts.bold : _fonts.text;
+    TTF_Font* opened = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
+    if (!opened && !file.empty())
+        Log::Warning("Cannot open font " + file.string() + ": " + TTF_GetError());
+    // A failure is remembered as null, so it is reported once.
+    _fontCache.emplace(key, opened);
+    return opened;
+}
+
+TextMetrics SdlGraphicsDevice::MeasureText(FontId font, int pixelSize, std::string_view utf8)
+{
+    TextMetrics metrics;
+    TTF_Font* lineFont = Font(font == FontId::Emoji ? FontId::Text : font, pixelSize);
+    if (lineFont)
+    {
+        metrics.lineHeight = TTF_FontLineSkip(lineFont);
+        metrics.height = TTF_FontHeight(lineFont);
+        metrics.ascent = TTF_FontAscent(lineFont);
+        metrics.descent = -TTF_FontDescent(lineFont);
+    }
+    else
+    {
+        metrics.lineHeight = metrics.height = pixelSize;
+        metrics.ascent = pixelSize;
+    }
+    if (utf8.empty())
+        return metrics;
+    TTF_Font* ttf = Font(font, pixelSize);
+    if (!ttf)
+        return metrics;
+    const std::string text(utf8);
+    int width = 0;
+    int height = 0;
+    if (TTF_SizeUTF8(ttf, text.c_str(), &width, &height) != 0)
+        return metrics;
+    if (font == FontId::Emoji && height > 0)
+    {
+        // Emoji bitmaps are scaled to the height of a text line of this size.
+        width = static_cast<int>(std::lround(static_cast<double>(width) * metrics.height / height));
+    }
+    metrics.width = width;
+    return metrics;
+}
+
+TextTexture SdlGraphicsDevice::RasterizeTextUncached(FontId font, int pixelSize, std::string_view utf8, Color32 color)
+{
+    TextTexture result;
+    result.metrics = MeasureText(font, pixelSize, utf8);
+    if (utf8.empty())
+        return result;
+    TTF_Font* ttf = Font(font, pixelSize);
+    if (!ttf)
+        return result;
+    const std::string text(utf8);
+    SDL_Surface* surface = ToRgba(TTF_RenderUTF8_Blended(ttf, text.c_str(), SDL_Color{color.r, color.g, color.b, color.a}));
+    if (!surface)
+    {
+        Log::Warning(std::string("Cannot draw text: ") + TTF_GetError());
+        return result;
+    }
+    if (font == FontId::Emoji)
+    {
+        Unpremultiply(surface);
+        surface = ScaledRgba(surface, std::max(1, result.metrics.width), std::max(1, result.metrics.height));
+    }
+    result.texture = TextureFromSurface(surface);
+    result.metrics.width = surface->w;
+    result.metrics.height = surface->h;
+    SDL_FreeSurface(surface);
+    return result;
+}
+
+Texture SdlGraphicsDevice::LoadPictureUncached(const std::filesystem::path& path, int width, int height)
+{
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file)
+    {
+        Log::Warning("Picture not found: " + path.string());
+        return {};
+    }
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    SDL_Surface* surface = nullptr;
+    if (extension == ".svg")
+        surface = IMG_LoadSizedSVG_RW(file, std::max(0, width), std::max(0, height));
+    else
+        surface = IMG_Load_RW(file, 0);
+    SDL_RWclose(file);
+    surface = ToRgba(surface);
+    if (!surface)
+    {
+        Log::Warning("Cannot read picture " + path.string() + ": " + IMG_GetError());
+        return {};
+    }
+    // Pictures are stored at the size they are drawn: scaled copies cost
+    // several times more to draw in software.
+    if (width > 0 && height > 0)
+        surface = ScaledRgba(surface, width, height);
+    Texture texture = TextureFromSurface(surface);
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+void SdlGraphicsDevice::Clear(Color32 color)
+{
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlGraphicsDevice::Draw(const DrawList& list)
+{
+    if (list.batches.empty())
+        return;
+    const WindowSize size = GetWindowSize();
+    const float height = static_cast<float>(size.height);
+    const std::size_t count = list.vertices.size();
+    _xy.resize(count * 2);
+    _uv.resize(count * 2);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const DrawVertex& v = list.vertices[i];
+        _xy[i * 2] = v.x;
+        _xy[i * 2 + 1] = height - v.y; // y up → SDL's y down
+        // SDL rejects texture coordinates outside 0..1 (there is no repeat).
+        _uv[i * 2] = std::clamp(std::isfinite(v.u) ? v.u : 0.0f, 0.0f, 1.0f);
+        _uv[i * 2 + 1] = std::clamp(std::isfinite(v.v) ? v.v : 0.0f, 0.0f, 1.0f);
+    }
+    static_assert(sizeof(Color32) == sizeof(SDL_Color), "Color32 is passed to SDL as SDL_Color");
+    const auto* colors = reinterpret_cast<const SDL_Color*>(reinterpret_cast<const std::uint8_t*>(list.vertices.data())
+        + offsetof(DrawVertex, color));
+    const int indexTotal = static_cast<int>(list.indices.size());
+    for (const DrawBatch& batch : list.batches)
+    {
+        if (batch.indexCount <= 0 || batch.firstIndex < 0 || batch.firstIndex + batch.indexCount > indexTotal)
+            continue;
+        if (batch.clip)
+        {
+            if (batch.clip->empty())
+                continue;
+            const SDL_Rect clip{batch.clip->x, size.height - (batch.clip->y + batch.clip->height), batch.clip->width,
+                batch.clip->height};
+            SDL_RenderSetClipRect(_renderer, &clip);
+        }
+        else
+        {
+            SDL_RenderSetClipRect(_renderer, nullptr);
+        }
+        SDL_Texture* texture = nullptr;
+        if (batch.texture.valid())
+        {
+            auto found = _textures.find(batch.texture.id);
+            if (found == _textures.end())
+                continue; // released texture: draw nothing rather than a wrong picture
+            texture = found->second;
+        }
+        if (SDL_RenderGeometryRaw(_renderer, texture, _xy.data(), 2 * sizeof(float), colors, sizeof(DrawVertex),
+                _uv.data(), 2 * sizeof(float), static_cast<int>(count), list.indices.data() + batch.firstIndex,
+                batch.indexCount, sizeof(int))
+            != 0)
+        {
+            Log::Warning(std::string("Drawing failed: ") + SDL_GetError());
+        }
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void SdlGraphicsDevice::Present()
+{
+    SDL_RenderPresent(_renderer);
+}
+
+FrameImage SdlGraphicsDevice::ReadPixels()
+{
+    FrameImage image;
+    const WindowSize size = GetWindowSize();
+    if (size.width <= 0 || size.height <= 0)
+        return image;
+    image.width = size.width;
+    image.height = size.height;
+    image.rgba.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), size.width * 4) != 0)
+    {
+        Log::Warning(std::string("Cannot read the frame: ") + SDL_GetError());
+        return FrameImage{};
+    }
+    // The surfaces have no alpha channel: the frame is opaque.
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+        image.rgba[i] = 255;
+    return image;
+}

@@ -1,0 +1,12 @@
+#pragma once
+/// PNG files of frames (screenshots), through SDL2_image.
+
+#include "platform/engine/device/GraphicsDevice.h"
+
+#include <filesystem>
+#include <string>
+
+/// Writes a frame as a PNG file. Returns false with `error` set on failure.
+bool SavePng(const FrameImage& image, const std::filesystem::path& path, std::string& error);
+/// Reads a PNG file into RGBA pixels; empty with `error` set on failure.
+FrameImage LoadPng(const std::filesystem::path& path, std::string& error);
