@@ -1,5 +1,7 @@
 #include "platform/json/Json.h"
 
+#include "platform/json/internal/DepthLimitedBuilder.h"
+
 #include <cmath>
 #include <limits>
 
@@ -14,6 +16,35 @@ std::size_t LineOf(std::string_view text, std::size_t offset)
         if (text[i] == '\n')
             ++line;
     return line;
+}
+
+/// The offset of the bracket that opens one level more than `maxDepth`
+/// (strings skipped), for the line of a too-deep error.
+std::size_t OffsetBeyondDepth(std::string_view text, std::size_t maxDepth)
+{
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > maxDepth)
+                return i;
+        }
+        else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
+    }
+    return text.size();
 }
 
 /// The message of a parse error without the library's "[json.exception...]"
@@ -35,7 +66,18 @@ Expected<JsonValue> ParseJson(std::string_view text, std::string_view sourceName
 {
     try
     {
-        return JsonValue::parse(text.begin(), text.end());
+        JsonValue tree;
+        JsonInternal::DepthLimitedBuilder builder(tree);
+        // Syntax errors throw from the builder; a false return is the depth bound.
+        if (!JsonValue::sax_parse(text.begin(), text.end(), &builder,
+                                  nlohmann::json::input_format_t::json, true))
+        {
+            const std::size_t line = LineOf(text, OffsetBeyondDepth(text, JsonInternal::kMaxJsonDepth));
+            return Expected<JsonValue>::Failure(
+                std::string(sourceName) + ":" + std::to_string(line) + ": nested deeper than "
+                + std::to_string(JsonInternal::kMaxJsonDepth) + " levels");
+        }
+        return tree;
     }
     catch (const nlohmann::json::parse_error& error)
     {

@@ -12,7 +12,8 @@
 using JsonValue = nlohmann::json;
 
 /// Parses `text` as JSON. On failure the message is one line:
-/// "<sourceName>:<line>: <what>", `line` counted from 1.
+/// "<sourceName>:<line>: <what>", `line` counted from 1. Documents nested
+/// deeper than 256 levels are refused (copying such a tree would overflow the stack).
 Expected<JsonValue> ParseJson(std::string_view text, std::string_view sourceName);
 
 class Json

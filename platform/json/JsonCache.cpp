@@ -1,5 +1,7 @@
 #include "platform/json/JsonCache.h"
 
+#include "platform/json/internal/DepthLimitedBuilder.h"
+
 #include "platform/storage/Files.h"
 
 #include <array>
@@ -87,7 +89,15 @@ Expected<JsonValue> JsonCache::Decode(std::string_view bytes, std::string_view n
     try
     {
         // Strict: the payload must be exactly one CBOR item.
-        return JsonValue::from_cbor(payload.begin(), payload.end(), true, true);
+        JsonValue tree;
+        JsonInternal::DepthLimitedBuilder builder(tree);
+        const bool parsed = JsonValue::sax_parse(payload.begin(), payload.end(), &builder,
+                                                 nlohmann::json::input_format_t::cbor, true);
+        if (builder.TooDeep())
+            return fail("payload nested deeper than " + std::to_string(JsonInternal::kMaxJsonDepth) + " levels");
+        if (!parsed)
+            return fail("payload does not parse");
+        return tree;
     }
     catch (const nlohmann::json::exception& error)
     {

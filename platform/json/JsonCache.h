@@ -27,7 +27,8 @@ public:
     /// Reads the tree back with every value's kind (null, bool, integer,
     /// float, string, array, object). Fails with "cache <path>: <what>" when
     /// the file is missing, truncated, or has a bad magic, version, length,
-    /// checksum or payload; the caller then logs and replaces it.
+    /// checksum or payload, or nests deeper than 256 levels; the caller then
+    /// logs and replaces it.
     static Expected<JsonValue> Load(const std::filesystem::path& path);
 
     /// The file bytes for `tree` (header and payload).

@@ -32,6 +32,17 @@ std::string KindOf(const JsonValue& value)
     return value.type_name();
 }
 
+/// A correct header in front of `payload`.
+std::string WithHeader(const std::string& payload)
+{
+    std::string bytes = "IFC1";
+    for (std::uint32_t value : {JsonCache::kFormatVersion, static_cast<std::uint32_t>(payload.size()),
+                                JsonCache::Crc32(payload)})
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<char>((value >> shift) & 0xff));
+    return bytes + payload;
+}
+
 /// Compares two trees value by value and kind by kind, naming the first difference.
 void ExpectSameTree(const JsonValue& expected, const JsonValue& actual, const std::string& where = "$")
 {
@@ -136,13 +147,9 @@ TEST(JsonCache, EveryDamageIsDetected)
         rows.push_back({"payload bit flipped at " + std::to_string(at), flipped, "checksum mismatch"});
     }
     // A valid header around a payload that is not CBOR.
-    const std::string junk = "\xff\xff\x1c";
-    std::string notCbor = "IFC1";
-    for (std::uint32_t value : {JsonCache::kFormatVersion, static_cast<std::uint32_t>(junk.size()),
-                                JsonCache::Crc32(junk)})
-        for (int shift = 0; shift < 32; shift += 8)
-            notCbor.push_back(static_cast<char>((value >> shift) & 0xff));
-    rows.push_back({"payload not CBOR", notCbor + junk, "payload does not parse"});
+    rows.push_back({"payload not CBOR", WithHeader("\xff\xff\x1c"), "payload does not parse"});
+    // Arrays nested far deeper than any cache tree, with a valid header.
+    rows.push_back({"nesting too deep", WithHeader(std::string(200000, '\x81') + '\0'), "nested deeper"});
 
     TempFolder folder;
     const std::filesystem::path file = folder / "damaged.cache";

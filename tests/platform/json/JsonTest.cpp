@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 TEST(ParseJson, ParsesAValidDocument)
 {
@@ -28,7 +29,15 @@ TEST(ParseJson, ErrorIsOneLineNamingSourceAndLine)
         {"trailing garbage", "{} x", "glyphs/two.json:1: "},
         {"invalid UTF-8", "\"\xff\"", "glyphs/two.json:1: "},
     };
-    for (const Row& row : rows)
+    std::vector<Row> all(std::begin(rows), std::end(rows));
+    // Deep nesting is refused at the line where it passes the bound.
+    const std::string deep = "{\"a\": \"[[[[\",\n\"b\":" + std::string(300, '[') + std::string(300, ']') + "}";
+    all.push_back({"nested too deep", deep.c_str(), "glyphs/two.json:2: nested deeper than 256"});
+    const std::string deeper = std::string(1000000, '[') + std::string(1000000, ']');
+    all.push_back({"a million levels", deeper.c_str(), "glyphs/two.json:1: nested deeper than 256"});
+    const std::string atBound = std::string(256, '[') + std::string(256, ']');
+    ASSERT_TRUE(ParseJson(atBound, "ok.json")) << "256 levels are allowed";
+    for (const Row& row : all)
     {
         SCOPED_TRACE(row.name);
         Expected<JsonValue> parsed = ParseJson(row.text, "glyphs/two.json");
