@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <pwd.h>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,7 +50,11 @@ std::filesystem::path DataFolder::Path()
 
 void DataFolder::SetOverride(const std::filesystem::path& folder)
 {
-    OverrideFolder() = folder;
+    // Made absolute now, so a later change of working folder cannot move
+    // the saves.
+    std::error_code error;
+    const std::filesystem::path absolute = folder.empty() ? folder : std::filesystem::absolute(folder, error);
+    OverrideFolder() = error ? folder : absolute.lexically_normal();
 }
 
 Expected<std::filesystem::path> DataFolder::Ensure()

@@ -16,8 +16,9 @@ public:
     /// The default folder from the environment, ignoring any override.
     /// A relative `$XDG_DATA_HOME` is ignored, as the XDG rules require.
     static std::filesystem::path DefaultPath();
-    /// Uses `folder` instead of the default from now on; an empty path clears
-    /// the override. Called by the app for `--data-dir` and by tests.
+    /// Uses `folder` (made absolute against the current working folder)
+    /// instead of the default from now on; an empty path clears the override.
+    /// Called by the app for `--data-dir` and by tests.
     static void SetOverride(const std::filesystem::path& folder);
 
     /// Creates the folder (and missing parents) with mode 0700 if it does

@@ -7,7 +7,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -91,10 +93,32 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string* 
     for (const char* suffix : {"-wal", "-shm"})
     {
         const std::filesystem::path side = file.string() + suffix;
-        if (Exists(side))
-            std::filesystem::rename(side, aside + suffix, code);
+        if (!Exists(side))
+            continue;
+        std::filesystem::rename(side, aside + suffix, code);
+        if (code)
+        {
+            // A log left beside the fresh database would be replayed into it.
+            *error = "cannot move " + side.string() + ": " + code.message();
+            return {};
+        }
     }
     return aside;
+}
+
+/// False when the file exists, is not empty, and does not begin with the
+/// 16-byte SQLite header text. A missing or empty file becomes a new database.
+bool HasDatabaseHeader(const std::filesystem::path& file)
+{
+    static constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                         'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return true; // missing, or unreadable: SQLite reports that itself
+    char head[sizeof kHeader] = {};
+    in.read(head, sizeof head);
+    const std::streamsize got = in.gcount();
+    return got == 0 || (got == sizeof head && std::memcmp(head, kHeader, sizeof head) == 0);
 }
 
 /// A multi-line diagnostic as one short log line.
@@ -128,6 +152,13 @@ namespace
 /// closes the connection and says why.
 OpenFailure OpenDatabase(const std::string& name, bool persistent, sqlite3** out, std::string* why)
 {
+    // A file that does not start like a database is refused before SQLite
+    // opens it, so its write-ahead log is moved aside untouched.
+    if (persistent && !HasDatabaseHeader(name))
+    {
+        *why = "file is not a database";
+        return OpenFailure::Damaged;
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);
@@ -140,6 +171,10 @@ OpenFailure OpenDatabase(const std::string& name, bool persistent, sqlite3** out
     if (rc != SQLITE_OK)
         return fail(rc);
     sqlite3_extended_result_codes(db, 1);
+    // Closing the last connection would checkpoint the log into the file and
+    // delete it: a damaged database must be moved aside as it was found.
+    // Re-enabled once the store is known to be sound.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_db_readonly(db, "main") == 1)
     {
         sqlite3_close(db);
@@ -186,6 +221,7 @@ OpenFailure OpenDatabase(const std::string& name, bool persistent, sqlite3** out
     }
     if ((rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     *out = db;
     return OpenFailure::None;
 }

@@ -78,6 +78,10 @@ TEST_F(DataFolderTest, OverrideWinsUntilCleared)
     EXPECT_EQ(DataFolder::DefaultPath(), "/xdg/data/inkfish");
     DataFolder::SetOverride({});
     EXPECT_EQ(DataFolder::Path(), "/xdg/data/inkfish");
+
+    // A relative folder is taken against the working folder of the moment.
+    DataFolder::SetOverride("saves/../run");
+    EXPECT_EQ(DataFolder::Path(), (std::filesystem::current_path() / "run").lexically_normal());
 }
 
 TEST_F(DataFolderTest, EnsureCreatesPrivateFolders)

@@ -271,6 +271,27 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndReplaced)
     }
 }
 
+// The write-ahead log of a damaged database goes aside with it: left in
+// place it would be replayed into the fresh database.
+TEST(SettingsStore, DamagedFileTakesItsLogAlong)
+{
+    TempFolder folder;
+    const std::filesystem::path file = folder / "settings.db";
+    WriteFile(file, "garbage");
+    WriteFile(folder / "settings.db-wal", "old log");
+    WriteFile(folder / "settings.db-shm", "old index");
+    LogCapture log;
+    std::unique_ptr<SettingsStore> store = SettingsStore::Open(file);
+    ASSERT_TRUE(store->IsPersistent());
+
+    const std::vector<std::filesystem::path> copies = CorruptCopies(folder.Path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies.front().string() + "-wal"), "old log");
+    EXPECT_TRUE(std::filesystem::exists(copies.front().string() + "-shm"));
+    store->SetInt("fresh", 1);
+    EXPECT_EQ(store->GetInt("fresh", 0), 1);
+}
+
 TEST(SettingsStore, RepeatedDamageNeverOverwritesAnEarlierCopy)
 {
     TempFolder folder;
