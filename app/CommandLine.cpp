@@ -1,0 +1,207 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+template <typename T>
+bool ParseWhole(std::string_view text, T& value)
+{
+    if (text.empty() || text.front() == '+')
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+bool ParseSeconds(std::string_view text, double& value)
+{
+    if (text.empty())
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(value);
+}
+
+bool ParseWindow(std::string_view text, int& width, int& height)
+{
+    const auto x = text.find_first_of("xX");
+    return x != std::string_view::npos && ParseWhole(text.substr(0, x), width) && ParseWhole(text.substr(x + 1), height);
+}
+} // namespace
+
+std::optional<double> LaunchOptions::FixedStep() const
+{
+    if (dt)
+        return dt;
+    if (headless)
+        return kDefaultStep;
+    return std::nullopt;
+}
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
+{
+    ParsedCommandLine result;
+    LaunchOptions& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i)
+    {
+        std::string_view flag = args[i];
+        std::optional<std::string_view> inlineValue;
+        if (const auto eq = flag.find('='); flag.starts_with("--") && eq != std::string_view::npos)
+        {
+            inlineValue = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+        }
+        const std::string name(flag);
+        // Fetches the flag's value; false (with the error set) when missing.
+        const auto value = [&](std::string_view& out) {
+            if (inlineValue)
+                out = *inlineValue;
+            else if (i + 1 < args.size())
+                out = args[++i];
+            else
+            {
+                result.error = name + " needs a value";
+                return false;
+            }
+            if (out.empty())
+            {
+                result.error = name + " needs a value";
+                return false;
+            }
+            return true;
+        };
+        const auto noValue = [&] {
+            if (inlineValue)
+            {
+                result.error = name + " takes no value";
+                return false;
+            }
+            return true;
+        };
+
+        std::string_view v;
+        if (flag == "--help" || flag == "-h")
+        {
+            if (!noValue())
+                return result;
+            o.help = true;
+        }
+        else if (flag == "--headless")
+        {
+            if (!noValue())
+                return result;
+            o.headless = true;
+        }
+        else if (flag == "--frames")
+        {
+            long long frames = 0;
+            if (!value(v))
+                return result;
+            if (!ParseWhole(v, frames) || frames < 1)
+            {
+                result.error = "--frames needs a whole number of at least 1, not \"" + std::string(v) + "\"";
+                return result;
+            }
+            o.frames = frames;
+        }
+        else if (flag == "--dt")
+        {
+            double seconds = 0.0;
+            if (!value(v))
+                return result;
+            if (!ParseSeconds(v, seconds) || seconds <= 0.0 || seconds > LaunchOptions::kMaxStep)
+            {
+                result.error = "--dt needs seconds above 0 and at most 1, not \"" + std::string(v) + "\"";
+                return result;
+            }
+            o.dt = seconds;
+        }
+        else if (flag == "--screenshot")
+        {
+            if (!value(v))
+                return result;
+            o.screenshot = v;
+        }
+        else if (flag == "--replay")
+        {
+            if (!value(v))
+                return result;
+            o.replay = v;
+        }
+        else if (flag == "--scene")
+        {
+            if (!value(v))
+                return result;
+            o.scene = v;
+        }
+        else if (flag == "--data-dir")
+        {
+            if (!value(v))
+                return result;
+            o.dataDir = v;
+        }
+        else if (flag == "--seed")
+        {
+            std::uint64_t seed = 0;
+            if (!value(v))
+                return result;
+            if (!ParseWhole(v, seed))
+            {
+                result.error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" + std::string(v) + "\"";
+                return result;
+            }
+            o.seed = seed;
+        }
+        else if (flag == "--window")
+        {
+            int width = 0;
+            int height = 0;
+            if (!value(v))
+                return result;
+            if (!ParseWindow(v, width, height) || width < LaunchOptions::kMinWindowSide
+                || height < LaunchOptions::kMinWindowSide || width > LaunchOptions::kMaxWindowSide
+                || height > LaunchOptions::kMaxWindowSide)
+            {
+                result.error = "--window needs WIDTHxHEIGHT in pixels, each from 64 to 8192, not \"" + std::string(v) + "\"";
+                return result;
+            }
+            o.windowWidth = width;
+            o.windowHeight = height;
+        }
+        else if (flag.starts_with("-"))
+        {
+            result.error = "unknown flag " + std::string(args[i]);
+            return result;
+        }
+        else
+        {
+            result.error = "unexpected argument \"" + std::string(args[i]) + "\"";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string Usage(std::string_view program)
+{
+    std::string text = "Usage: " + std::string(program) + " [flags]\n";
+    text += R"(Inkfish Math: write digits with the mouse to answer sums.
+
+  --headless          run without a display or sound device, at a fixed time step
+  --frames N          run N frames, then quit
+  --dt SECONDS        fixed time step per frame (default 1/60 headless; real time in a window)
+  --screenshot PATH   write the last frame as a PNG file
+  --replay FILE       play recorded pointer input: a JSON list of
+                      {"t": seconds, "type": "down"|"move"|"up", "x": ..., "y": ...}
+                      in reference-canvas units (1536 x 2048, y up)
+  --scene NAME        start this scene (default "title")
+  --data-dir DIR      keep saves and the log in DIR
+  --seed N            seed the random numbers
+  --window WxH        window size in pixels (default 600x800)
+  --help              show this text
+
+Exit status: 0 done, 1 no display or the game could not start, 2 bad flags or input file.
+)";
+    return text;
+}

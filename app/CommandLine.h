@@ -1,0 +1,66 @@
+#pragma once
+/// The `inkfish` command line: flags, their checks and the usage text.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+/// Exit status of a bad command line or a bad input file.
+constexpr int kExitUsage = 2;
+/// Exit status when the game cannot start (no display, no renderer).
+constexpr int kExitNoDisplay = 1;
+
+struct LaunchOptions
+{
+    /// The time step of headless runs and of `--dt` (seconds).
+    static constexpr double kDefaultStep = 1.0 / 60.0;
+    /// Largest accepted `--dt` (seconds): the engine bounds a single step anyway.
+    static constexpr double kMaxStep = 1.0;
+    /// Bounds of `--window` in pixels on either side.
+    static constexpr int kMinWindowSide = 64;
+    static constexpr int kMaxWindowSide = 8192;
+    static constexpr int kDefaultWidth = 600;
+    static constexpr int kDefaultHeight = 800;
+
+    bool help = false;
+    /// No display and no sound device; a fixed time step.
+    bool headless = false;
+    /// Run this many frames, then quit; none runs until the window closes.
+    std::optional<long long> frames;
+    /// Fixed time step in seconds; none uses real time in a window and
+    /// kDefaultStep headless.
+    std::optional<double> dt;
+    /// Write the last frame as PNG here (empty: no screenshot).
+    std::string screenshot;
+    /// Recorded pointer input to play (empty: none).
+    std::string replay;
+    /// The scene to start (the title scene by default).
+    std::string scene = "title";
+    /// Data folder override (empty: the default folder).
+    std::string dataDir;
+    /// Seed of the random source; none seeds from the clock.
+    std::optional<std::uint64_t> seed;
+    int windowWidth = kDefaultWidth;
+    int windowHeight = kDefaultHeight;
+
+    /// The step a frame advances by: `dt`, else kDefaultStep when headless,
+    /// else none (the measured real time).
+    std::optional<double> FixedStep() const;
+};
+
+struct ParsedCommandLine
+{
+    LaunchOptions options;
+    /// Empty when the command line is good; otherwise one line saying what
+    /// is wrong ("unknown flag --x", "--frames needs a whole number", ...).
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+/// Parses the arguments after the program name. Flags take their value as
+/// the next argument or after '=' (`--frames 60`, `--frames=60`).
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
+/// The usage text printed by `--help` and after a bad command line.
+std::string Usage(std::string_view program = "inkfish");

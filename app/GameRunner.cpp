@@ -1,0 +1,182 @@
+#include "app/GameRunner.h"
+
+#include "app/Replay.h"
+#include "app/Scenes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/audio/AudioDevice.h"
+#include "platform/engine/audio/SilentAudioDevice.h"
+#include "platform/engine/device/FrameRenderer.h"
+#include "platform/engine/device/PointerInput.h"
+#include "platform/engine/util/Random.h"
+#include "platform/log/Log.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlEventPump.h"
+#include "platform/sdl/SdlGraphicsDevice.h"
+#include "platform/sdl/SdlPng.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/system/Application.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+namespace
+{
+bool EnvSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+void StartLog(const LaunchOptions& options)
+{
+    if (!options.dataDir.empty())
+        DataFolder::SetOverride(options.dataDir);
+    const auto folder = DataFolder::Ensure();
+    if (!folder)
+    {
+        Log::Warning("No data folder, so no log file: " + folder.Error());
+        return;
+    }
+    if (!Log::SetLogFile(DataFolder::LogFilePath()))
+        Log::Warning("Cannot open the log file " + DataFolder::LogFilePath().string());
+}
+
+std::string JoinNames(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+} // namespace
+
+bool HasDisplay()
+{
+    return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
+}
+
+int RunGame(const LaunchOptions& options, std::ostream& err)
+{
+    if (!options.headless && !HasDisplay())
+    {
+        err << "inkfish: no display found (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless to play without a window\n";
+        return kExitNoDisplay;
+    }
+
+    // Bad input files are refused before anything starts.
+    std::optional<ReplayPlayer> replay;
+    if (!options.replay.empty())
+    {
+        ReplayFile file = LoadReplay(options.replay);
+        if (!file.ok())
+        {
+            err << "inkfish: " << file.error << "\n";
+            return kExitUsage;
+        }
+        replay.emplace(std::move(file.events));
+    }
+
+    StartLog(options);
+    if (options.seed)
+        Random::InitState(*options.seed);
+    else
+        Random::InitStateFromClock();
+
+    Engine engine;
+    RegisterScenes();
+    if (!SceneManager::IsRegistered(options.scene))
+    {
+        err << "inkfish: unknown scene \"" << options.scene << "\" (scenes: " << JoinNames(SceneNames()) << ")\n";
+        return kExitUsage;
+    }
+
+    std::string error;
+    std::unique_ptr<SdlGraphicsDevice> graphics = options.headless
+        ? SdlGraphicsDevice::CreateHeadless(options.windowWidth, options.windowHeight, error)
+        : SdlGraphicsDevice::CreateWindowed(Application::ProductName(), options.windowWidth, options.windowHeight, error);
+    if (!graphics)
+    {
+        err << "inkfish: " << error << "\n";
+        return kExitNoDisplay;
+    }
+    GraphicsDevice::SetCurrent(graphics.get());
+
+    // Headless runs have no sound device: the silent device keeps each clip's
+    // time on the engine's fixed-step clock.
+    std::unique_ptr<AudioDevice> audio;
+    if (!options.headless)
+        audio = SdlAudioDevice::Open();
+    if (!audio)
+        audio = std::make_unique<SilentAudioDevice>(SilentAudioDevice::ClockFunction{}, &SdlAudioDevice::ReadLength);
+    AudioDevice::SetCurrent(audio.get());
+
+    std::optional<SdlEventPump> pump;
+    if (!options.headless)
+        pump.emplace(*graphics);
+    PointerQueue::Main().Clear();
+
+    const long long frames = options.frames ? *options.frames : (options.headless ? 1 : -1);
+    const std::optional<double> fixedStep = options.FixedStep();
+    long long frame = 0;
+    bool screenshotWritten = false;
+    int status = 0;
+    engine.SetRenderStage([&] {
+        FrameRenderer::Render(*graphics);
+        if (!options.screenshot.empty() && frames > 0 && frame == frames)
+        {
+            std::string saveError;
+            if (SavePng(graphics->ReadPixels(), options.screenshot, saveError))
+            {
+                Log::Info("Screenshot written to " + options.screenshot);
+                screenshotWritten = true;
+            }
+            else
+            {
+                err << "inkfish: " << saveError << "\n";
+                status = kExitNoDisplay;
+            }
+        }
+        graphics->Present();
+    });
+
+    Log::Info(Application::ProductName() + " " + Application::Version() + ": scene \"" + options.scene + "\", "
+        + (options.headless ? "headless" : "window") + ", renderer " + graphics->rendererName()
+        + (audio->silent() ? ", silent" : ", sound on"));
+    SceneManager::LoadScene(options.scene);
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double clock = 0.0; // real time the replay follows, seconds
+    while (frames < 0 || frame < frames)
+    {
+        if (pump && !pump->Pump())
+            break;
+        double step = 0.0;
+        if (fixedStep)
+            step = *fixedStep;
+        else
+        {
+            const auto now = Clock::now();
+            step = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        clock += step;
+        ++frame;
+        if (replay)
+            replay->Feed(clock, graphics->GetWindowSize().width, graphics->GetWindowSize().height, PointerQueue::Main());
+        engine.Step(static_cast<float>(step));
+    }
+    if (!options.screenshot.empty() && !screenshotWritten && status == 0)
+        Log::Warning("No screenshot: the window closed before the last frame");
+
+    audio->StopAll();
+    AudioDevice::SetCurrent(nullptr);
+    GraphicsDevice::SetCurrent(nullptr);
+    Log::Info("Closed cleanly after " + std::to_string(frame) + " frames");
+    return status;
+}
