@@ -74,6 +74,11 @@ void BM_Cast(benchmark::State& state, MethodCase method)
     }
     GlyphPtr drawn = RandomGlyph(rng, strokes);
 
+    double points = 0.0;
+    for (const GlyphPtr& g : slots)
+        for (const StrokePtr& s : *g)
+            points += s->Length();
+
     GlyphDrawCore field;
     field.targetGlyphSet = std::make_shared<GlyphSet>(slots, "bench");
     field.sampleDistance = kSampleDistance;
@@ -93,6 +98,7 @@ void BM_Cast(benchmark::State& state, MethodCase method)
         state.SkipWithError("the cast matched no template");
     state.counters["templates"] = templates;
     state.counters["strokes"] = strokes;
+    state.counters["points/stroke"] = points / (templates * strokes);
 }
 
 int RegisterAll()

@@ -8,7 +8,7 @@ namespace InkMatchTool
 {
 
 /// Side of one matrix cell, in pixels.
-inline constexpr int kConfusionCellPixels = 44;
+inline constexpr int kConfusionCellPixels = 52;
 
 /// The picture: one row per written digit that has samples, one column per recognised
 /// digit plus "REJ" (rejected), "NONE" (no match) and "OTHER" (only when used). A cell's

@@ -212,6 +212,32 @@ TEST_F(InkmatchCommand, TrainBuildsASetThatRecognisesItsWriters)
     EXPECT_DOUBLE_EQ(ParseOut(eval)["correct"].get<double>(), 1.0) << eval.out;
 }
 
+TEST_F(InkmatchCommand, DegenerateDrawingsAreCountedNotFatal)
+{
+    // A sample that never moves (one repeated point) and a single tap: a field records
+    // at most a zero-length stroke, so neither can match; the run still succeeds.
+    std::vector<Sample> samples = {{"1", "5", {{{100, 100}, {100, 100}, {100, 100}}}},
+                                   {"1", "5", {{{250, 250}}}},
+                                   {"0", "5", OnTablet(Shape(0), 100, 100, 300)}};
+    const std::string data = folder.Write("odd.unipen", UnipenText(samples));
+    ProcessResult r = RunInkmatch({"eval", "--set", setPath, data, "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json j = ParseOut(r);
+    EXPECT_DOUBLE_EQ(j["no_match"].get<double>(), 2.0 / 3);
+    EXPECT_DOUBLE_EQ(j["correct"].get<double>(), 1.0 / 3);
+
+    // Ink at the edge of single precision and ink of one point per stroke.
+    for (const std::string& text : {std::string(R"({"strokes": [[[-3e38, 0], [3e38, 1]]]})"),
+                                    std::string(R"({"strokes": [[[0.1, 0.1]]]})")})
+    {
+        SCOPED_TRACE(text);
+        const std::string ink = folder.Write("edge.json", text);
+        ProcessResult m = RunInkmatch({"match", "--set", setPath, ink});
+        ASSERT_EQ(m.exitCode, 0) << m.err;
+        EXPECT_FALSE(ParseOut(m)["valid"].get<bool>()) << m.out;
+    }
+}
+
 TEST_F(InkmatchCommand, HelpOnEveryCommand)
 {
     for (std::vector<std::string> args : {std::vector<std::string>{"--help"}, {"match", "--help"}, {"eval", "--help"},
