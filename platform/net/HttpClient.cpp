@@ -180,6 +180,7 @@ HttpRequestId HttpClient::Get(std::string_view url, Callback callback, HttpReque
     // callback enforces the same limit when it does not.
     const auto limit = static_cast<curl_off_t>(
         std::min<std::size_t>(options.maxBytes, std::size_t(std::numeric_limits<curl_off_t>::max())));
+    // (curl reads 0 as "no limit"; the write callback still enforces 0.)
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, limit);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
@@ -269,10 +270,13 @@ void HttpClient::CollectFinishedTransfers()
 
 void HttpClient::Poll()
 {
-    if (_polling || !_multi)
+    if (_polling)
         return;
     _polling = true;
-    CollectFinishedTransfers();
+    // Without a multi handle nothing is in flight, but rejections still
+    // have to reach their callbacks.
+    if (_multi)
+        CollectFinishedTransfers();
 
     // Deliver what is finished now; requests started or rejected by the
     // callbacks wait in _finished for the next Poll. Each callback and its

@@ -52,10 +52,17 @@ bool SpawnDetached(const std::vector<std::string>& argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
 
+    // The opener and the browser it starts get no descriptor of ours beyond
+    // the standard three (the settings database, the log file, sockets).
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+
     pid_t pid = 0;
     // glibc's posix_spawnp reports a missing or unexecutable program as an
     // error return, so a false result covers "cannot start".
-    const int error = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
     {
         Shared().spawnError = "cannot start " + argv[0] + ": " + std::strerror(error);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -118,10 +119,15 @@ TEST(Application, OpenURLSpawnsTheOpenerFromPathWithoutAShell)
     const fs::path dir = MakeTempDir();
     ASSERT_FALSE(dir.empty());
     const fs::path output = dir / "argv.txt";
+    // A descriptor of ours that the opener must not inherit.
+    const int ours = open((dir / "private").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(ours, 0);
     {
-        // A stand-in opener that writes its argument count and first argument.
+        // A stand-in opener that writes its argument count, its first
+        // argument and whether it can see our descriptor.
         std::ofstream script(dir / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" > \"" << (dir / "tmp").string() << "\"\nmv \""
+        script << "#!/bin/sh\nif [ -e /proc/$$/fd/" << ours << " ]; then fd=inherited; else fd=closed; fi\n"
+               << "printf '%s\\n%s\\n%s\\n' \"$#\" \"$1\" \"$fd\" > \"" << (dir / "tmp").string() << "\"\nmv \""
                << (dir / "tmp").string() << "\" \"" << output.string() << "\"\n";
     }
     fs::permissions(dir / "xdg-open", fs::perms::owner_all);
@@ -136,11 +142,14 @@ TEST(Application, OpenURLSpawnsTheOpenerFromPathWithoutAShell)
     for (int i = 0; i < 1000 && !fs::exists(output); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(output);
-    std::string count, first;
+    std::string count, first, descriptor;
     std::getline(in, count);
     std::getline(in, first);
+    std::getline(in, descriptor);
+    close(ours);
     EXPECT_EQ(count, "1");
     EXPECT_EQ(first, url);
+    EXPECT_EQ(descriptor, "closed");
     EXPECT_FALSE(fs::exists(dir / "x")) << "nothing in the address ran as a command";
 
     // No opener on PATH: false and a warning, no crash.

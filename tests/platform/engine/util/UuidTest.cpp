@@ -4,19 +4,44 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
+
+namespace
+{
+// The pattern xxxxxxxx-xxxx-4xxx-Vxxx-xxxxxxxxxxxx with lowercase hex x and
+// V one of 8, 9, a, b, checked character by character.
+bool HasVersion4Form(const std::string& text)
+{
+    const std::string pattern = "xxxxxxxx-xxxx-4xxx-Vxxx-xxxxxxxxxxxx";
+    if (text.size() != pattern.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        bool ok = false;
+        switch (pattern[i])
+        {
+        case 'x': ok = hex; break;
+        case 'V': ok = c == '8' || c == '9' || c == 'a' || c == 'b'; break;
+        default: ok = c == pattern[i]; break;
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+} // namespace
 
 TEST(Uuid, GeneratedTextHasTheVersion4Form)
 {
-    const std::regex form("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
     RandomSource source(99);
     std::set<std::string> seen;
     for (int i = 0; i < 200; ++i)
     {
         std::string text = i % 2 ? Uuid::NewText() : Uuid::Generate(source).ToString();
         SCOPED_TRACE(text);
-        EXPECT_TRUE(std::regex_match(text, form));
+        EXPECT_TRUE(HasVersion4Form(text));
         EXPECT_TRUE(Uuid::IsVersion4Text(text));
         seen.insert(text);
     }
