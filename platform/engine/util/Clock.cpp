@@ -17,6 +17,9 @@ struct LocalTime
 LocalTime LocalTimeNow(std::time_t& seconds)
 {
     LocalTime result;
+    // localtime_r, unlike localtime, need not reread TZ; tzset makes a zone
+    // change made while the game runs take effect.
+    tzset();
     seconds = std::time(nullptr);
     result.ok = localtime_r(&seconds, &result.fields) != nullptr;
     return result;

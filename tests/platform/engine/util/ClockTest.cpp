@@ -71,7 +71,6 @@ TEST(Clock, SystemClockFollowsTheMachineClockAndZone)
     const char* previous = std::getenv("TZ");
     std::string saved = previous ? previous : "";
     setenv("TZ", "<XYZ>-3", 1);
-    tzset();
     EXPECT_EQ(clock.UtcOffsetSeconds(), 3 * 3600);
     EXPECT_EQ(clock.TimeZoneName(), "XYZ");
     const DateTime local = clock.LocalNow();
