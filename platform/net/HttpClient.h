@@ -39,15 +39,23 @@ enum class HttpError
 /// The readable name of an error ("timed out", "too large" ...).
 std::string_view HttpErrorName(HttpError error);
 
+/// Time-out of a request that does not choose one, in real seconds.
+inline constexpr double kHttpDefaultTimeoutSeconds = 15.0;
+/// Size limit of a request that does not choose one: 8 MiB, well above the
+/// configuration and promotion documents and their pictures.
+inline constexpr std::size_t kHttpDefaultMaxBytes = 8u << 20;
+/// Redirects followed by a request that does not choose.
+inline constexpr int kHttpDefaultMaxRedirects = 5;
+
 /// Limits of one request. Values out of range fall back to the defaults.
 struct HttpRequestOptions
 {
-    /// Whole-request time-out in real seconds (must be > 0).
-    double timeoutSeconds = 15.0;
+    /// Whole-request time-out in real seconds (must be > 0 and finite).
+    double timeoutSeconds = kHttpDefaultTimeoutSeconds;
     /// Largest accepted body in bytes, after content decoding.
-    std::size_t maxBytes = 8u << 20;
+    std::size_t maxBytes = kHttpDefaultMaxBytes;
     /// Redirects followed before the request fails (>= 0; 0 follows none).
-    int maxRedirects = 5;
+    int maxRedirects = kHttpDefaultMaxRedirects;
 };
 
 /// The outcome of one request, handed to its callback.
@@ -78,15 +86,11 @@ using HttpRequestId = std::uint64_t;
 class HttpClient
 {
 public:
-    /// Time-out of a request that does not choose one, in real seconds.
-    static constexpr double kDefaultTimeoutSeconds = 15.0;
+    static constexpr double kDefaultTimeoutSeconds = kHttpDefaultTimeoutSeconds;
+    static constexpr std::size_t kDefaultMaxBytes = kHttpDefaultMaxBytes;
+    static constexpr int kDefaultMaxRedirects = kHttpDefaultMaxRedirects;
     /// Connection phase limit in real seconds (never more than the time-out).
     static constexpr double kConnectTimeoutSeconds = 10.0;
-    /// Size limit of a request that does not choose one: 8 MiB, well above the
-    /// configuration and promotion documents and their pictures.
-    static constexpr std::size_t kDefaultMaxBytes = 8u << 20;
-    /// Redirects followed by a request that does not choose.
-    static constexpr int kDefaultMaxRedirects = 5;
 
     using Callback = std::function<void(const HttpResponse&)>;
 
