@@ -121,6 +121,14 @@ bool HasDatabaseHeader(const std::filesystem::path& file)
     return got == 0 || (got == sizeof head && std::memcmp(head, kHeader, sizeof head) == 0);
 }
 
+/// Binds `text` by reference (it must outlive the step). A default-made view
+/// has no data pointer, which SQLite would bind as NULL instead of "".
+int BindText(sqlite3_stmt* statement, int index, std::string_view text)
+{
+    return sqlite3_bind_text64(statement, index, text.data() != nullptr ? text.data() : "",
+                               text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
 /// A multi-line diagnostic as one short log line.
 std::string OneLine(std::string text)
 {
@@ -340,7 +348,7 @@ std::optional<SettingsStore::Value> SettingsStore::Read(std::string_view key) co
         return std::nullopt;
 
     sqlite3_reset(_select);
-    sqlite3_bind_text(_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    BindText(_select, 1, key);
     std::optional<Value> value;
     const int rc = sqlite3_step(_select);
     if (rc == SQLITE_ROW)
@@ -380,7 +388,7 @@ bool SettingsStore::WriteToDatabase(std::string_view key, const Value& value)
     if (_upsert == nullptr)
         return false;
     sqlite3_reset(_upsert);
-    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    BindText(_upsert, 1, key);
     if (const int* i = std::get_if<int>(&value))
     {
         sqlite3_bind_int(_upsert, 2, kKindInt);
@@ -395,7 +403,7 @@ bool SettingsStore::WriteToDatabase(std::string_view key, const Value& value)
     {
         const std::string& s = std::get<std::string>(value);
         sqlite3_bind_int(_upsert, 2, kKindString);
-        sqlite3_bind_text(_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        BindText(_upsert, 3, s);
     }
     // Autocommit: the write is in the write-ahead log when step returns.
     const int rc = sqlite3_step(_upsert);
@@ -446,7 +454,7 @@ bool SettingsStore::HasKey(std::string_view key) const
     if (_select == nullptr)
         return false;
     sqlite3_reset(_select);
-    sqlite3_bind_text(_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    BindText(_select, 1, key);
     const bool found = sqlite3_step(_select) == SQLITE_ROW;
     sqlite3_reset(_select);
     sqlite3_clear_bindings(_select);

@@ -12,7 +12,7 @@
 struct StoreTortureReport
 {
     int kills = 0;                      ///< writers killed while writing
-    std::int64_t acknowledged = 0;      ///< writes acknowledged over all rounds
+    std::int64_t acknowledged = 0;      ///< acknowledged steps over all rounds (3 writes each)
     std::vector<std::string> failures;  ///< one line per lost write or damage; empty = passed
 };
 

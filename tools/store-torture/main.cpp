@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     const StoreTortureReport report = RunStoreTorture(folder, kills, seed);
     for (const std::string& failure : report.failures)
         std::printf("FAILED: %s\n", failure.c_str());
-    std::printf("store-torture: %d kills, %lld acknowledged writes, %s\n", report.kills,
+    std::printf("store-torture: %d kills, %lld acknowledged steps of 3 writes, %s\n", report.kills,
                 static_cast<long long>(report.acknowledged),
                 report.failures.empty() ? "none lost, database intact" : "FAILED");
     return report.failures.empty() ? 0 : 1;

@@ -120,6 +120,16 @@ std::vector<Case> OperationCases()
              EXPECT_EQ(s.GetString(kSqlKey, ""), "'; DELETE FROM settings; --");
              EXPECT_EQ(s.GetInt("after", 0), 1);
          }},
+        {"the empty key and empty views are ordinary", [](SettingsStore& s) {
+             s.SetInt("", 4);
+             s.SetString("view", std::string_view());
+         },
+         [](const SettingsStore& s) {
+             EXPECT_EQ(s.GetInt("", 0), 4);
+             EXPECT_EQ(s.GetInt(std::string_view(), 0), 4);
+             EXPECT_TRUE(s.HasKey("view"));
+             EXPECT_EQ(s.GetString("view", "dflt"), "");
+         }},
         {"strings keep every byte", [](SettingsStore& s) {
              s.SetString("nul", kTextWithNul);
              s.SetString("utf8", "\xF0\x9F\x90\x9F fish");
