@@ -1,6 +1,7 @@
 #include "tools/inkmatch/FieldSetup.h"
 
 #include <filesystem>
+#include <limits>
 
 #include "recognition/assets/DrawInputSettings.h"
 #include "recognition/assets/GlyphAssets.h"
@@ -31,7 +32,7 @@ std::optional<ToolError> ConfigureField(const ParsedArgs& args, GlyphDrawCore& f
     std::optional<ToolError> error;
     std::optional<float> threshold;
     if (auto text = args.Value("threshold"))
-        if (!(threshold = ParseFloatOption("threshold", *text, 0.0f, 1.0e9f, error)))
+        if (!(threshold = ParseFloatOption("threshold", *text, 0.0f, std::numeric_limits<float>::max(), error)))
             return error;
 
     std::shared_ptr<GlyphSet> set;
@@ -44,9 +45,18 @@ std::optional<ToolError> ConfigureField(const ParsedArgs& args, GlyphDrawCore& f
         auto settings = LoadDrawInputSettings(settingsPath);
         if (!settings)
             return ToolError{settings.Error()};
+        if (settings.Value().glyphSet.empty())
+            return ToolError{settingsPath.string() + ": no \"glyphSet\" is given"};
         auto loaded = settings.Value().LoadGlyphSetAsset();
         if (!loaded)
-            return ToolError{loaded.Error()};
+        {
+            // A fault of the glyphSet value itself is reported against the settings file.
+            const std::string prefix = "settings: ";
+            std::string message = loaded.Error();
+            if (message.rfind(prefix, 0) == 0)
+                message = settingsPath.string() + ": " + message.substr(prefix.size());
+            return ToolError{message};
+        }
         set = loaded.Value();
         if (!set)
             return ToolError{settingsPath.string() + ": names no glyph set"};
@@ -78,7 +88,7 @@ std::optional<ToolError> ConfigureField(const ParsedArgs& args, GlyphDrawCore& f
         }
         if (auto text = args.Value("sobolev-mu"))
         {
-            auto v = ParseFloatOption("sobolev-mu", *text, 0.0f, 1.0e6f, error);
+            auto v = ParseFloatOption("sobolev-mu", *text, 0.0f, std::numeric_limits<float>::max(), error);
             if (!v)
                 return error;
             mu = *v;

@@ -1,6 +1,7 @@
 #include "tools/inkmatch/Options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 
 #include "recognition/core/LegendreMatchingMethod.h"
@@ -89,8 +90,13 @@ std::optional<float> ParseFloatOption(const std::string& name, const std::string
     if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value) ||
         value < minValue || value > maxValue)
     {
-        error = ToolError{"inkmatch: option --" + name + ": '" + text + "' is not a number from " +
-                          std::to_string(minValue) + " to " + std::to_string(maxValue)};
+        char range[96];
+        if (maxValue >= kOpenEndedFloat)
+            std::snprintf(range, sizeof range, "a number of at least %g", static_cast<double>(minValue));
+        else
+            std::snprintf(range, sizeof range, "a number from %g to %g", static_cast<double>(minValue),
+                          static_cast<double>(maxValue));
+        error = ToolError{"inkmatch: option --" + name + ": '" + text + "' is not " + range};
         return std::nullopt;
     }
     return value;

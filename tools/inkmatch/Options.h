@@ -40,6 +40,9 @@ private:
     std::map<std::string, std::string> _values;
 };
 
+/// Upper bounds from this value on are shown as "at least <min>" in messages.
+inline constexpr float kOpenEndedFloat = 1.0e6f;
+
 /// Parses a finite float in [minValue, maxValue]; an error names the option.
 std::optional<float> ParseFloatOption(const std::string& name, const std::string& text, float minValue, float maxValue,
                                       std::optional<ToolError>& error);

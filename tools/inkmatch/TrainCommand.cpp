@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <limits>
 #include <iostream>
 
 #include "recognition/assets/GlyphAssets.h"
@@ -58,6 +60,12 @@ int RunTrain(const std::vector<std::string>& argv)
     if (!outPath || outPath->empty())
         return ReportError("inkmatch train: --out SET.json is required (see inkmatch train --help)");
 
+    // Fail before the long part when the set could never be written.
+    const std::filesystem::path outFolder = std::filesystem::path(*outPath).parent_path();
+    std::error_code ec;
+    if (!outFolder.empty() && !std::filesystem::is_directory(outFolder, ec))
+        return ReportError(*outPath + ": the folder " + outFolder.string() + " does not exist");
+
     std::optional<ToolError> error;
     TrainerSettings settings;
     if (auto text = args.Value("per-digit"))
@@ -85,7 +93,7 @@ int RunTrain(const std::vector<std::string>& argv)
     }
     if (auto text = args.Value("sobolev-mu"))
     {
-        auto v = ParseFloatOption("sobolev-mu", *text, 0.0f, 1.0e6f, error);
+        auto v = ParseFloatOption("sobolev-mu", *text, 0.0f, std::numeric_limits<float>::max(), error);
         if (!v)
             return ReportError(error->message);
         mu = *v;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -297,7 +298,8 @@ TEST_F(InkmatchCommand, BadInputGivesExitTwoAndOneLineNamingTheProblem)
         {"train per-digit 0", {"train", "--out", "x.json", "--per-digit", "0", data}, "--per-digit: '0'"},
         {"train malformed unipen", {"train", "--out", "x.json", badUnipen}, badUnipen + ": line 3"},
         {"train unknown method", {"train", "--out", "x.json", "--method", "dtw2", data}, "unknown method 'dtw2'"},
-        {"train into a missing folder", {"train", "--out", "/nonexistent-folder/s.json", data}, "s.json"},
+        {"train into a missing folder", {"train", "--out", "/nonexistent-folder/s.json", data},
+         "/nonexistent-folder/s.json: the folder /nonexistent-folder does not exist"},
     };
     for (const Row& row : rows)
     {
@@ -312,24 +314,63 @@ TEST_F(InkmatchCommand, BadInputGivesExitTwoAndOneLineNamingTheProblem)
     EXPECT_FALSE(std::filesystem::exists("x.json"));
 }
 
-TEST_F(InkmatchCommand, GameDefaultsUseTheDigitFieldSettingsBesideTheExecutable)
+TEST_F(InkmatchCommand, GameDefaultsReadTheDigitFieldSettingsBesideTheExecutable)
 {
-    const std::string ink = folder.Write("ink.json", InkJson(InFieldFrame(Shape(1))));
-    const std::filesystem::path settings =
-        std::filesystem::path(INKMATCH_EXECUTABLE).parent_path() / "content/recognition/digit-field.json";
-    ProcessResult r = RunInkmatch({"match", "--game-defaults", ink});
-    if (std::filesystem::exists(settings))
+    // A copy of the tool in its own folder, with the content it looks for beside it.
+    const std::filesystem::path bin = folder.Path() / "bin";
+    const std::filesystem::path recognition = bin / "content" / "recognition";
+    std::filesystem::create_directories(recognition);
+    const std::filesystem::path exe = bin / "inkmatch";
+    std::filesystem::copy_file(INKMATCH_EXECUTABLE, exe);
+    const std::string ink = folder.Write("ink.json", InkJson(InFieldFrame(Shape(0, 0.6f))));
+    const std::string data = folder.Write("known.unipen", UnipenText(KnownSamples()));
+    const std::filesystem::path settings = recognition / "digit-field.json";
+
+    ProcessResult absent = RunProgram(exe.string(), {"match", "--game-defaults", ink});
+    EXPECT_EQ(absent.exitCode, 2);
+    ASSERT_EQ(absent.ErrLines().size(), 1u) << absent.err;
+    EXPECT_NE(absent.err.find("digit-field.json"), std::string::npos) << absent.err;
+
+    std::filesystem::copy_file(setPath, recognition / "digits.json");
+    auto writeSettings = [&](const std::string& text) {
+        std::filesystem::remove(settings);
+        std::ofstream(settings) << text;
+    };
+    writeSettings(R"({"glyphSet": "digits.json", "matchingMethod": "LegendreMatchingMethod", "generator": 0})");
+    ProcessResult match = RunProgram(exe.string(), {"match", "--game-defaults", ink});
+    ASSERT_EQ(match.exitCode, 0) << match.err;
+    json j = ParseOut(match);
+    EXPECT_EQ(j["name"], "zero");
+    EXPECT_FLOAT_EQ(j["threshold"].get<float>(), 1.6f); // the Legendre method's, from the settings
+    EXPECT_TRUE(j["valid"].get<bool>());
+
+    ProcessResult eval = RunProgram(exe.string(), {"eval", "--game-defaults", "--threshold", "0", data, "--json"});
+    ASSERT_EQ(eval.exitCode, 0) << eval.err;
+    EXPECT_DOUBLE_EQ(ParseOut(eval)["correct"].get<double>(), 0.0);
+    EXPECT_EQ(ParseOut(eval)["samples"], 8);
+
+    struct Row
     {
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        json j = ParseOut(r);
-        ASSERT_TRUE(j.is_object()) << r.out;
-        EXPECT_TRUE(j.contains("index") && j.contains("threshold"));
-    }
-    else
+        const char* name;
+        std::string settingsText;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"unknown key", R"({"glyphSet": "digits.json", "colour": 1})", "digit-field.json: unknown key 'colour'"},
+        {"no glyph set", R"({"matchingMethod": 2})", "digit-field.json: no \"glyphSet\" is given"},
+        {"set outside the content", R"({"glyphSet": "/etc/passwd", "matchingMethod": 2})", "digit-field.json: "},
+        {"missing set file", R"({"glyphSet": "none.json", "matchingMethod": 2})", "none.json"},
+        {"no method", R"({"glyphSet": "digits.json"})", "digit-field.json: selects no matching method"},
+        {"not JSON", "{", "digit-field.json: "},
+    };
+    for (const Row& row : rows)
     {
+        SCOPED_TRACE(row.name);
+        writeSettings(row.settingsText);
+        ProcessResult r = RunProgram(exe.string(), {"match", "--game-defaults", ink});
         EXPECT_EQ(r.exitCode, 2);
         ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
-        EXPECT_NE(r.err.find("digit-field.json"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(row.expected), std::string::npos) << r.err;
     }
 }
 

@@ -35,11 +35,16 @@ std::string ReadFile(const std::filesystem::path& path)
 
 ProcessResult RunInkmatch(const std::vector<std::string>& args)
 {
+    return RunProgram(INKMATCH_EXECUTABLE, args);
+}
+
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args)
+{
     TempFolder capture;
     const std::string outPath = (capture.Path() / "stdout").string();
     const std::string errPath = (capture.Path() / "stderr").string();
 
-    std::vector<std::string> all = {INKMATCH_EXECUTABLE};
+    std::vector<std::string> all = {program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all)

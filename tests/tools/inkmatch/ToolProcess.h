@@ -18,7 +18,9 @@ struct ProcessResult
     std::vector<std::string> ErrLines() const;
 };
 
-/// Runs inkmatch with the arguments (an argument vector, no shell).
+/// Runs the program with the arguments (an argument vector, no shell).
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+/// Runs the built inkmatch with the arguments.
 ProcessResult RunInkmatch(const std::vector<std::string>& args);
 
 /// A fresh temporary folder, removed with the object.
