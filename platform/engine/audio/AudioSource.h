@@ -42,6 +42,9 @@ public:
 
     /// The gain sent to the device: volume (clamped to 0..1) × mixer gain.
     float EffectiveGain() const;
+    /// The device's voice of the current playing (0 when none); for
+    /// diagnostics and tests.
+    VoiceId voice() const { return _voice; }
 
 protected:
     void OnEnable() override;

@@ -1,0 +1,109 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+ParsedCommandLine Parse(std::vector<std::string_view> args)
+{
+    return ParseCommandLine(args);
+}
+} // namespace
+
+TEST(CommandLine, DefaultsWithoutFlags)
+{
+    const ParsedCommandLine parsed = Parse({});
+    ASSERT_TRUE(parsed.ok());
+    const LaunchOptions& o = parsed.options;
+    EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.frames);
+    EXPECT_EQ(o.scene, "title");
+    EXPECT_EQ(o.windowWidth, 600);
+    EXPECT_EQ(o.windowHeight, 800);
+    EXPECT_FALSE(o.FixedStep()) << "a window runs on real time";
+}
+
+TEST(CommandLine, GoodFlags)
+{
+    const ParsedCommandLine parsed = Parse({"--headless", "--frames", "60", "--dt=0.02", "--screenshot", "out.png",
+        "--replay", "clicks.json", "--scene", "gallery", "--data-dir", "/tmp/x", "--seed", "18446744073709551615",
+        "--window", "768x1024"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const LaunchOptions& o = parsed.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 60);
+    EXPECT_DOUBLE_EQ(*o.FixedStep(), 0.02);
+    EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_EQ(o.replay, "clicks.json");
+    EXPECT_EQ(o.scene, "gallery");
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.windowWidth, 768);
+    EXPECT_EQ(o.windowHeight, 1024);
+    EXPECT_FALSE(o.help);
+
+    EXPECT_DOUBLE_EQ(*Parse({"--headless"}).options.FixedStep(), 1.0 / 60.0);
+    EXPECT_TRUE(Parse({"--help"}).options.help);
+    EXPECT_EQ(Parse({"--seed", "1", "--seed", "2"}).options.seed, 2u) << "the last of a repeated flag wins";
+}
+
+TEST(CommandLine, BadFlagsAreRefusedWithAReason)
+{
+    struct Case
+    {
+        std::vector<std::string_view> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown flag --bogus"},
+        {{"-x"}, "unknown flag -x"},
+        {{"stray"}, "unexpected argument"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames="}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number"},
+        {{"--frames", "0"}, "--frames needs a whole number"},
+        {{"--frames", "-5"}, "--frames needs a whole number"},
+        {{"--frames", "+5"}, "--frames needs a whole number"},
+        {{"--frames", "5x"}, "--frames needs a whole number"},
+        {{"--frames", "99999999999999999999999"}, "--frames needs a whole number"},
+        {{"--dt", "0"}, "--dt needs seconds"},
+        {{"--dt", "nan"}, "--dt needs seconds"},
+        {{"--dt", "inf"}, "--dt needs seconds"},
+        {{"--dt", "2"}, "--dt needs seconds"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
+        {{"--window", "600"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "10x10"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "600x"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "x800"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "99999x800"}, "--window needs WIDTHxHEIGHT"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--replay", ""}, "--replay needs a value"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--headless=yes"}, "--headless takes no value"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string row;
+        for (std::string_view a : c.args)
+            row += std::string(a) + " ";
+        SCOPED_TRACE(row);
+        const ParsedCommandLine parsed = Parse(c.args);
+        EXPECT_FALSE(parsed.ok());
+        EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << parsed.error;
+    }
+}
+
+TEST(CommandLine, UsageNamesEveryFlag)
+{
+    const std::string usage = Usage();
+    for (const char* flag : {"--headless", "--frames", "--dt", "--screenshot", "--replay", "--scene", "--data-dir",
+             "--seed", "--window", "--help"})
+    {
+        SCOPED_TRACE(flag);
+        EXPECT_NE(usage.find(flag), std::string::npos);
+    }
+}
