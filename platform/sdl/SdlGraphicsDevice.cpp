@@ -88,7 +88,7 @@ FontFiles FontFiles::Default()
 }
 
 std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateWindowed(const std::string& title, int width,
-    int height, std::string& error, const FontFiles& fonts)
+    int height, std::string& error, const FontFiles& fonts, bool vsync)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
@@ -103,7 +103,8 @@ std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateWindowed(const std::
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    device->_renderer = SDL_CreateRenderer(device->_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    device->_renderer = SDL_CreateRenderer(device->_window, -1,
+        SDL_RENDERER_ACCELERATED | (vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : Uint32{0}));
     if (!device->_renderer)
     {
         Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");

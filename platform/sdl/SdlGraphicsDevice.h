@@ -34,11 +34,12 @@ struct FontFiles
 class SdlGraphicsDevice : public GraphicsDevice
 {
 public:
-    /// Opens a resizable window of width × height pixels with vsync, using
-    /// the accelerated renderer when there is one. Null (with `error` set)
-    /// when no window can be opened.
+    /// Opens a resizable window of width × height pixels, using the
+    /// accelerated renderer when there is one; `vsync` paces Present to the
+    /// display (benchmarks turn it off). Null (with `error` set) when no
+    /// window can be opened.
     static std::unique_ptr<SdlGraphicsDevice> CreateWindowed(const std::string& title, int width, int height,
-        std::string& error, const FontFiles& fonts = FontFiles::Default());
+        std::string& error, const FontFiles& fonts = FontFiles::Default(), bool vsync = true);
     /// Makes a software renderer on a width × height RGB888 surface without
     /// initialising video. Null (with `error` set) on failure.
     static std::unique_ptr<SdlGraphicsDevice> CreateHeadless(int width, int height, std::string& error,
