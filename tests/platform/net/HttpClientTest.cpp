@@ -257,9 +257,16 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsEverything)
     int calls = 0;
     {
         HttpClient client;
+        // The slow transfer is in flight (connected, waiting for its answer) ...
         client.Get(Url("/slow"), [&](const HttpResponse&) { ++calls; });
+        for (int i = 0; i < 10; ++i)
+        {
+            client.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // ... and this one is started but not yet polled.
         client.Get(Url("/hello"), [&](const HttpResponse&) { ++calls; });
-        client.Poll();
+        EXPECT_EQ(client.PendingCount(), 2u);
     }
     EXPECT_EQ(calls, 0);
 
