@@ -201,7 +201,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component)
     Component* raw = component.get();
     raw->_gameObject = this;
     _components.push_back(std::move(component));
-    if (Access::ShouldRun(*this))
+    if (Access::IsLive(*this) && activeInHierarchy())
         Access::Awaken(*raw);
     return raw;
 }

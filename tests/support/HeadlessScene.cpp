@@ -2,6 +2,12 @@
 
 #include <cmath>
 
+HeadlessScene::HeadlessScene() : _engine(std::make_unique<Engine>()), engine(*_engine) {}
+
+HeadlessScene::~HeadlessScene() { Shutdown(); }
+
+void HeadlessScene::Shutdown() { _engine.reset(); }
+
 Scene& HeadlessScene::Load(SceneBuilder builder, std::string name)
 {
     SceneManager::Register(name, std::move(builder));

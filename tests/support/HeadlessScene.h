@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 /// The harness without GoogleTest's fixture base, for tests that need two
@@ -28,7 +29,8 @@ public:
     /// The step used by StepFrames unless given (the headless backend's 1/60 s).
     static constexpr float kDefaultStepSeconds = 1.0f / 60.0f;
 
-    HeadlessScene() = default;
+    HeadlessScene();
+    ~HeadlessScene();
     HeadlessScene(const HeadlessScene&) = delete;
     HeadlessScene& operator=(const HeadlessScene&) = delete;
 
@@ -40,12 +42,26 @@ public:
     /// (rounded up to whole frames); returns the number of frames run.
     int StepSeconds(float seconds, float stepSeconds = kDefaultStepSeconds);
 
-    Engine engine;
-    /// Every log line written while the harness exists.
+    /// Destroys every scene and the engine now (OnDisable/OnDestroy run).
+    /// Called by HeadlessSceneTest::TearDown, so that components may write
+    /// into members of the test fixture until the end.
+    void Shutdown();
+
+    /// Every log line written while the harness exists (declared first, so
+    /// it still records what the engine logs while it shuts down).
     LogCapture log;
+
+private:
+    std::unique_ptr<Engine> _engine;
+
+public:
+    /// The engine (valid until Shutdown).
+    Engine& engine;
 };
 
 /// GoogleTest fixture form of HeadlessScene.
 class HeadlessSceneTest : public ::testing::Test, public HeadlessScene
 {
+protected:
+    void TearDown() override { Shutdown(); }
 };

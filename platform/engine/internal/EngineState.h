@@ -174,6 +174,8 @@ struct Access
     static void Sync(const std::vector<GameObject*>& roots);
     /// OnEnable/OnDisable of one component to match its state.
     static void SyncComponent(Component& component);
+    /// True when the component is due its Awake (live, active in the hierarchy, not yet created).
+    static bool CanAwake(const Component& component);
     /// Awake, then OnEnable, of a component attached to a running object.
     static void Awaken(Component& component);
 

@@ -131,13 +131,43 @@ void Access::SyncComponent(Component& c)
 void Access::Awaken(Component& c)
 {
     Ref<Component> alive(&c);
-    if (!c._awoken && !c._destroyPending && ShouldRun(*c._gameObject))
+    if (CanAwake(c))
     {
         c._awoken = true;
         CallAwake(c);
     }
     if (Component* still = alive.get())
         SyncComponent(*still);
+}
+
+namespace
+{
+// Deactivation: children before parents; the routines of an object that
+// stopped running end with it.
+void Deactivate(const std::vector<Ref<GameObject>>& objects)
+{
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+    {
+        GameObject* object = it->get();
+        if (!object || Access::ShouldRun(*object))
+            continue;
+        for (const auto& ref : ComponentsOf(*object))
+            if (Component* c = ref.get())
+            {
+                Access::SyncComponent(*c);
+                if (EngineState* state = CurrentState())
+                    state->routines.StopAll(c);
+            }
+    }
+}
+} // namespace
+
+bool Access::CanAwake(const Component& c)
+{
+    // An object already marked for destruction still gets its creation step
+    // (a duplicate service runs its own to the end), but nothing after it.
+    const GameObject* o = c._gameObject;
+    return o && !c._awoken && !c._destroyed && IsLive(*o) && o->activeInHierarchy();
 }
 
 void Access::Sync(const std::vector<GameObject*>& roots)
@@ -147,32 +177,18 @@ void Access::Sync(const std::vector<GameObject*>& roots)
         if (root)
             PreOrder(*root, objects);
 
-    // Deactivation: children before parents; the routines of an object that
-    // stopped running end with it.
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-    {
-        GameObject* object = it->get();
-        if (!object || ShouldRun(*object))
-            continue;
-        for (const auto& ref : ComponentsOf(*object))
-            if (Component* c = ref.get())
-            {
-                SyncComponent(*c);
-                if (EngineState* state = CurrentState())
-                    state->routines.StopAll(c);
-            }
-    }
+    Deactivate(objects);
 
     // Creation of every component first, then activation, both in hierarchy order.
     for (const auto& objectRef : objects)
     {
         GameObject* object = objectRef.get();
-        if (!object || !ShouldRun(*object))
+        if (!object || !IsLive(*object) || !object->activeInHierarchy())
             continue;
         for (const auto& ref : ComponentsOf(*object))
         {
             Component* c = ref.get();
-            if (c && !c->_awoken && !c->_destroyPending && ShouldRun(*c->_gameObject))
+            if (c && CanAwake(*c))
             {
                 c->_awoken = true;
                 CallAwake(*c);
@@ -200,9 +216,20 @@ void Access::QueueDestroy(Object* object)
         Log::Error("Destroy: no engine is running; use DestroyImmediate outside frames");
         return;
     }
-    // From now on the object gets no Start, Update or OnEnable; its OnDisable
-    // and OnDestroy follow at the end of the frame.
+    // From now on the object (its whole subtree) gets no Start, Update or
+    // OnEnable; OnDisable and OnDestroy follow at the end of the frame.
     object->_destroyPending = true;
+    if (auto* go = dynamic_cast<GameObject*>(object))
+    {
+        std::vector<Ref<GameObject>> objects;
+        PreOrder(*go, objects);
+        for (const auto& r : objects)
+        {
+            r->_destroyPending = true;
+            for (auto& c : r->_components)
+                c->_destroyPending = true;
+        }
+    }
     state->destroyQueue.emplace_back(object);
 }
 
@@ -254,7 +281,7 @@ void Access::DestroyNow(GameObject& object)
                 c->_destroyPending = true;
         }
 
-    Sync({&object}); // OnDisable, children first; routines stopped
+    Deactivate(objects); // OnDisable, children first; routines stopped
 
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         if (GameObject* o = it->get())
