@@ -189,9 +189,9 @@ std::string Usage(std::string_view program)
     text += R"(Inkfish Math: write digits with the mouse to answer sums.
 
   --headless          run without a display or sound device, at a fixed time step
-  --frames N          run N frames, then quit
+  --frames N          run N frames, then quit (headless runs 1 frame without it)
   --dt SECONDS        fixed time step per frame (default 1/60 headless; real time in a window)
-  --screenshot PATH   write the last frame as a PNG file
+  --screenshot PATH   write the last frame as a PNG file (also when the window is closed)
   --replay FILE       play recorded pointer input: a JSON list of
                       {"t": seconds, "type": "down"|"move"|"up", "x": ..., "y": ...}
                       in reference-canvas units (1536 x 2048, y up)

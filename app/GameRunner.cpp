@@ -123,24 +123,25 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     const long long frames = options.frames ? *options.frames : (options.headless ? 1 : -1);
     const std::optional<double> fixedStep = options.FixedStep();
     long long frame = 0;
-    bool screenshotWritten = false;
+    bool screenshotTaken = false;
     int status = 0;
+    // Reads the frame back before it is presented (after Present the back
+    // buffer of an accelerated renderer is undefined).
+    const auto takeScreenshot = [&] {
+        screenshotTaken = true;
+        std::string saveError;
+        if (SavePng(graphics->ReadPixels(), options.screenshot, saveError))
+            Log::Info("Screenshot written to " + options.screenshot);
+        else
+        {
+            err << "inkfish: " << saveError << "\n";
+            status = kExitNoDisplay;
+        }
+    };
     engine.SetRenderStage([&] {
         FrameRenderer::Render(*graphics);
         if (!options.screenshot.empty() && frames > 0 && frame == frames)
-        {
-            std::string saveError;
-            if (SavePng(graphics->ReadPixels(), options.screenshot, saveError))
-            {
-                Log::Info("Screenshot written to " + options.screenshot);
-                screenshotWritten = true;
-            }
-            else
-            {
-                err << "inkfish: " << saveError << "\n";
-                status = kExitNoDisplay;
-            }
-        }
+            takeScreenshot();
         graphics->Present();
     });
 
@@ -156,6 +157,9 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     {
         if (pump && !pump->Pump())
             break;
+        if (pump)
+            if (const std::optional<bool> paused = pump->TakePauseChange())
+                engine.SetPaused(*paused);
         double step = 0.0;
         if (fixedStep)
             step = *fixedStep;
@@ -171,8 +175,13 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
             replay->Feed(clock, graphics->GetWindowSize().width, graphics->GetWindowSize().height, PointerQueue::Main());
         engine.Step(static_cast<float>(step));
     }
-    if (!options.screenshot.empty() && !screenshotWritten && status == 0)
-        Log::Warning("No screenshot: the window closed before the last frame");
+    if (!options.screenshot.empty() && !screenshotTaken)
+    {
+        // The window closed before the frame count was reached (or none was
+        // given): draw the scene as it is once more and keep that.
+        FrameRenderer::Render(*graphics);
+        takeScreenshot();
+    }
 
     audio->StopAll();
     AudioDevice::SetCurrent(nullptr);

@@ -19,6 +19,13 @@ bool SdlEventPump::Pump()
     return !_quit;
 }
 
+std::optional<bool> SdlEventPump::TakePauseChange()
+{
+    std::optional<bool> change = _pause;
+    _pause.reset();
+    return change;
+}
+
 void SdlEventPump::PushMouse(PointerEventType type, PointerButton button, int x, int y, unsigned timestampMs)
 {
     // Window points → drawable pixels (high-DPI), then y down → y up at the
@@ -48,6 +55,10 @@ void SdlEventPump::Handle(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
             _device.OnResized();
+        else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            _pause = true;
+        else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+            _pause = false;
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -109,3 +109,17 @@ TEST_F(EventPump, QuitAndEscapeAskToQuit)
     pump->Handle(other);
     EXPECT_FALSE(pump->quitRequested());
 }
+
+TEST_F(EventPump, MinimisingPausesAndRestoringResumes)
+{
+    EXPECT_FALSE(pump->TakePauseChange());
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    pump->Handle(e);
+    EXPECT_EQ(pump->TakePauseChange(), true);
+    EXPECT_FALSE(pump->TakePauseChange()) << "a change is reported once";
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    pump->Handle(e);
+    EXPECT_EQ(pump->TakePauseChange(), false);
+}
