@@ -150,11 +150,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine)
         return {};
     const std::uint64_t id = _nextId++;
     _entries.push_back(std::make_unique<Entry>(Entry{id, owner, h}));
-    Resume(h);
-    if (h.done())
-        _sweepPending = true;
-    if (_depth == 0)
-        Sweep();
+    Resume(h); // may free the frame when the routine ends at once
     return RoutineHandle{id};
 }
 
@@ -162,6 +158,8 @@ void RoutineScheduler::Resume(Routine::Handle h)
 {
     ++_depth;
     h.resume();
+    if (h.done())
+        _sweepPending = true;
     --_depth;
     if (_depth == 0 && _sweepPending)
         Sweep();
