@@ -113,6 +113,8 @@ ReplayFile LoadReplay(const std::filesystem::path& path)
 
 int ReplayPlayer::Feed(double now, int width, int height, PointerQueue& queue)
 {
+    (void)height; // matching the width, the height does not change the scale
+    const float scale = static_cast<float>(width) / kReferenceCanvasWidth;
     int pushed = 0;
     while (_next < _events.size() && _events[_next].t <= now)
     {
@@ -120,8 +122,8 @@ int ReplayPlayer::Feed(double now, int width, int height, PointerQueue& queue)
         PointerEvent pointer;
         pointer.type = e.type;
         pointer.button = PointerButton::Primary;
-        pointer.x = e.x / kReferenceCanvasWidth * static_cast<float>(width);
-        pointer.y = e.y / kReferenceCanvasHeight * static_cast<float>(height);
+        pointer.x = e.x * scale;
+        pointer.y = e.y * scale;
         pointer.timestamp = e.t;
         queue.Push(pointer);
         ++pushed;

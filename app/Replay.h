@@ -49,8 +49,9 @@ public:
     explicit ReplayPlayer(std::vector<ReplayEvent> events) : _events(std::move(events)) {}
 
     /// Pushes every event due by `now` (seconds since the start) into
-    /// `queue`, mapping the reference canvas onto a window of width × height
-    /// pixels (corner to corner). Returns the number pushed.
+    /// `queue`, mapping reference-canvas units to window pixels the way the
+    /// default canvas scaler does (match width: one unit is width / 1536
+    /// pixels on both axes, origin bottom-left). Returns the number pushed.
     int Feed(double now, int width, int height, PointerQueue& queue);
     /// True when every event has been pushed.
     bool done() const { return _next >= _events.size(); }

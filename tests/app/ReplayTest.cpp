@@ -90,4 +90,12 @@ TEST(ReplayPlayer, FeedsEventsWhenTheirTimeComesMappedToTheWindow)
     EXPECT_FLOAT_EQ(events[2].x, 600.0f);
     EXPECT_FLOAT_EQ(events[2].y, 800.0f);
     EXPECT_EQ(events[2].button, PointerButton::Primary);
+
+    // A taller window keeps the width's scale, as the canvas does.
+    ReplayPlayer tall({{0.0, PointerEventType::Down, 768.0f, 1024.0f}});
+    tall.Feed(0.0, 600, 1000, queue);
+    const std::vector<PointerEvent> tallEvents = queue.Drain();
+    ASSERT_EQ(tallEvents.size(), 1u);
+    EXPECT_FLOAT_EQ(tallEvents[0].x, 300.0f);
+    EXPECT_FLOAT_EQ(tallEvents[0].y, 400.0f);
 }
