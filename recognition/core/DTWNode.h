@@ -22,7 +22,19 @@ struct DTWNode
     DTWNode(float nodeCost, DTWPrev step) : cost(nodeCost), prevNode(step) {}
     /// The cheapest predecessor: PrevIJ when strictly below min(costPI, costPJ); otherwise
     /// PrevJ when costPJ <= costPI, else PrevI.
-    DTWNode(float costPI, float costPJ, float costPIJ);
+    DTWNode(float costPI, float costPJ, float costPIJ)
+    {
+        // The smaller single step, costPJ on a tie; the diagonal only when strictly cheaper.
+        // Written without branches (min selections and flag arithmetic): the choice changes
+        // from cell to cell and would defeat branch prediction. On a tie the two single costs
+        // are one value, so taking costPI's there changes no cost; a NaN costPJ gives costPI,
+        // as the comparison rule does.
+        const bool fromJ = costPJ <= costPI;
+        const float single = costPJ < costPI ? costPJ : costPI;
+        const bool diagonal = costPIJ < single;
+        cost = costPIJ < single ? costPIJ : single;
+        prevNode = static_cast<DTWPrev>((1u + static_cast<unsigned>(fromJ)) | (3u * static_cast<unsigned>(diagonal)));
+    }
 
     /// A node with `cost + value` and the same step.
     DTWNode operator+(float value) const { return {cost + value, prevNode}; }

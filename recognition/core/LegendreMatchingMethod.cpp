@@ -135,8 +135,9 @@ GlyphMatchPtr LegendreMatchingMethod::FinalizeMatch(const GlyphPtr& src, const G
     auto release = [this]() {
         srcStroke = nullptr;
         tgtStroke = nullptr;
-        error.Release();
-        directMatch.Release();
+        // Emptied, storage kept for the next template.
+        error.Resize(0, 0);
+        directMatch.Resize(0, 0);
     };
     const int n = src ? src->Length() : 0;
     if (!indexMatch || !src || !tgt || static_cast<int>(indexMatch->size()) != n || error.Rows() != n ||

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 namespace Scrivio::InkMatch
 {
@@ -26,19 +27,52 @@ public:
         }
         return *this;
     }
-    Matrix(Matrix&&) noexcept = default;
-    Matrix& operator=(Matrix&&) noexcept = default;
+    Matrix(Matrix&& other) noexcept { *this = std::move(other); }
+    Matrix& operator=(Matrix&& other) noexcept
+    {
+        _rows = std::exchange(other._rows, 0);
+        _cols = std::exchange(other._cols, 0);
+        _capacity = std::exchange(other._capacity, 0);
+        _data = std::move(other._data);
+        return *this;
+    }
 
-    /// Reallocates to rows × cols value-initialised cells (old content is dropped).
+    /// Makes the matrix rows x cols of value-initialised cells (old content is dropped). The
+    /// storage is kept when it is large enough, so working tables cost no allocation per call.
     void Resize(int rows, int cols)
     {
         assert(rows >= 0 && cols >= 0 && "Matrix: dimensions must not be negative");
         _rows = rows;
         _cols = cols;
-        _data = Size() ? std::make_unique<T[]>(Size()) : nullptr;
+        if (Size() > _capacity)
+        {
+            _data = std::make_unique<T[]>(Size());
+            _capacity = Size();
+            return;
+        }
+        for (std::size_t k = 0; k < Size(); ++k)
+            _data[k] = T{};
     }
-    /// Drops the storage (0 × 0).
-    void Release() { Resize(0, 0); }
+    /// As Resize, but the cells keep unspecified old values: for tables that are fully written.
+    void ResizeForOverwrite(int rows, int cols)
+    {
+        assert(rows >= 0 && cols >= 0 && "Matrix: dimensions must not be negative");
+        _rows = rows;
+        _cols = cols;
+        if (Size() > _capacity)
+        {
+            _data = std::make_unique<T[]>(Size());
+            _capacity = Size();
+        }
+    }
+    /// Frees the storage (0 x 0).
+    void Release()
+    {
+        _rows = 0;
+        _cols = 0;
+        _data.reset();
+        _capacity = 0;
+    }
 
     int Rows() const { return _rows; }
     int Cols() const { return _cols; }
@@ -55,11 +89,24 @@ public:
         return _data[static_cast<std::size_t>(row) * _cols + col];
     }
 
+    /// The cells of one row (Cols() of them), for tight loops.
+    T* Row(int row)
+    {
+        assert(row >= 0 && row < _rows && "Matrix: row out of range");
+        return _data.get() + static_cast<std::size_t>(row) * _cols;
+    }
+    const T* Row(int row) const
+    {
+        assert(row >= 0 && row < _rows && "Matrix: row out of range");
+        return _data.get() + static_cast<std::size_t>(row) * _cols;
+    }
+
 private:
     std::size_t Size() const { return static_cast<std::size_t>(_rows) * static_cast<std::size_t>(_cols); }
 
     int _rows = 0;
     int _cols = 0;
+    std::size_t _capacity = 0;
     std::unique_ptr<T[]> _data;
 };
 

@@ -29,8 +29,6 @@ std::optional<GlyphMatch::StrokeMatch> SqrDTWMatchingMemoryCostMethod::GetStroke
     const bool direct = directDTW(n - 1, m - 1).cost < inverseDTW(n - 1, m - 1).cost;
     std::vector<int> a, b;
     BacktrackPath(direct, a, b);
-    directDTW.Release();
-    inverseDTW.Release();
 
     auto e = [&](std::size_t k) { return s[a[k]] - t[b[k]]; };
     // The path's end pairs: (0, 0) and (n-1, m-1) for the direct table, (n-1, 0) and (0, m-1)

@@ -7,41 +7,113 @@
 namespace Scrivio::InkMatch
 {
 
+namespace
+{
+// One interior cell of the warping recurrence: the cheapest predecessor plus the distance.
+inline void Cell(DTWNode* row, const DTWNode* above, const float* distances, int j)
+{
+    row[j] = DTWNode(above[j].cost, row[j - 1].cost, above[j - 1].cost) + distances[j];
+}
+
+// Rows i and i + 1 of both tables, each second row one cell behind its first. Each row is a
+// serial chain of cell costs; four chains side by side let the processor overlap them. The
+// cells see exactly the same inputs as in a row-by-row fill.
+struct RowPairs
+{
+    const DTWNode* above;
+    DTWNode* first;
+    DTWNode* second;
+    const float* dFirst;
+    const float* dSecond;
+
+    RowPairs(Matrix<DTWNode>& table, int i, const float* distancesFirst, const float* distancesSecond)
+        : above(table.Row(i - 1)), first(table.Row(i)), second(table.Row(i + 1)), dFirst(distancesFirst),
+          dSecond(distancesSecond)
+    {
+        first[0] = DTWNode(above[0].cost + dFirst[0], DTWPrev::PrevI);
+        second[0] = DTWNode(first[0].cost + dSecond[0], DTWPrev::PrevI);
+    }
+    void Step(int j) const
+    {
+        Cell(first, above, dFirst, j);
+        Cell(second, first, dSecond, j - 1);
+    }
+};
+
+void FillRowPairs(const RowPairs& a, const RowPairs& b, int m)
+{
+    if (m < 2)
+        return;
+    Cell(a.first, a.above, a.dFirst, 1);
+    Cell(b.first, b.above, b.dFirst, 1);
+    for (int j = 2; j < m; ++j)
+    {
+        a.Step(j);
+        b.Step(j);
+    }
+    Cell(a.second, a.first, a.dSecond, m - 1);
+    Cell(b.second, b.first, b.dSecond, m - 1);
+}
+
+void SingleRow(Matrix<DTWNode>& table, int i, const float* d)
+{
+    const DTWNode* above = table.Row(i - 1);
+    DTWNode* row = table.Row(i);
+    row[0] = DTWNode(above[0].cost + d[0], DTWPrev::PrevI);
+    for (int j = 1; j < table.Cols(); ++j)
+        Cell(row, above, d, j);
+}
+} // namespace
+
 // Classic dynamic-time-warping recurrence, O(n m) per table. Cell (i, j) of the inverse table
-// pairs source point n - 1 - i with target point j.
+// pairs source point n - 1 - i with target point j. Both tables read one matrix of squared
+// distances. Every cell needs only the cells above and to its left, so the fill order (two
+// rows at a time, both tables side by side) does not change the result.
 void SqrDistanceDTWMatchingMethod::BuildDTW()
 {
     const Stroke& s = *srcStroke;
     const Stroke& t = *tgtStroke;
     const int n = s.Length();
     const int m = t.Length();
-    directDTW.Resize(n, m);
-    inverseDTW.Resize(n, m);
+    directDTW.ResizeForOverwrite(n, m);
+    inverseDTW.ResizeForOverwrite(n, m);
     if (n == 0 || m == 0)
         return;
-    auto d = [&](int i, int j) { return Vec2::SqrDistance(s[i], t[j]); };
-    auto r = [n](int i) { return n - 1 - i; };
+    sqrDistances.ResizeForOverwrite(n, m);
+    for (int i = 0; i < n; ++i)
+    {
+        float* row = sqrDistances.Row(i);
+        const Vec2 p = s[i];
+        for (int j = 0; j < m; ++j)
+            row[j] = Vec2::SqrDistance(p, t[j]);
+    }
+    auto inverseRow = [&](int i) { return sqrDistances.Row(n - 1 - i); };
 
-    directDTW(0, 0) = DTWNode(d(0, 0), DTWPrev::None);
-    inverseDTW(0, 0) = DTWNode(d(n - 1, 0), DTWPrev::None);
-    for (int i = 1; i < n; ++i)
+    // First row: only target steps.
     {
-        directDTW(i, 0) = DTWNode(directDTW(i - 1, 0).cost + d(i, 0), DTWPrev::PrevI);
-        inverseDTW(i, 0) = DTWNode(inverseDTW(i - 1, 0).cost + d(r(i), 0), DTWPrev::PrevI);
-    }
-    for (int j = 1; j < m; ++j)
-    {
-        directDTW(0, j) = DTWNode(directDTW(0, j - 1).cost + d(0, j), DTWPrev::PrevJ);
-        inverseDTW(0, j) = DTWNode(inverseDTW(0, j - 1).cost + d(n - 1, j), DTWPrev::PrevJ);
-    }
-    for (int j = 1; j < m; ++j)
-    {
-        for (int i = 1; i < n; ++i)
+        const float* dDirect = sqrDistances.Row(0);
+        const float* dInverse = inverseRow(0);
+        DTWNode* direct = directDTW.Row(0);
+        DTWNode* inverse = inverseDTW.Row(0);
+        direct[0] = DTWNode(dDirect[0], DTWPrev::None);
+        inverse[0] = DTWNode(dInverse[0], DTWPrev::None);
+        for (int j = 1; j < m; ++j)
         {
-            directDTW(i, j) = DTWNode(directDTW(i - 1, j), directDTW(i, j - 1), directDTW(i - 1, j - 1)) + d(i, j);
-            inverseDTW(i, j) =
-                DTWNode(inverseDTW(i - 1, j), inverseDTW(i, j - 1), inverseDTW(i - 1, j - 1)) + d(r(i), j);
+            direct[j] = DTWNode(direct[j - 1].cost + dDirect[j], DTWPrev::PrevJ);
+            inverse[j] = DTWNode(inverse[j - 1].cost + dInverse[j], DTWPrev::PrevJ);
         }
+    }
+    int i = 1;
+    for (; i + 1 < n; i += 2)
+    {
+        const RowPairs direct(directDTW, i, sqrDistances.Row(i), sqrDistances.Row(i + 1));
+        const RowPairs inverse(inverseDTW, i, inverseRow(i), inverseRow(i + 1));
+        FillRowPairs(direct, inverse, m);
+    }
+    if (i < n)
+    {
+        SingleRow(directDTW, i, sqrDistances.Row(i));
+        SingleRow(inverseDTW, i, inverseRow(i));
     }
 }
 
@@ -52,6 +124,8 @@ void SqrDistanceDTWMatchingMethod::BacktrackPath(bool direct, std::vector<int>& 
     const int n = table.Rows();
     aIndices.clear();
     bIndices.clear();
+    aIndices.reserve(static_cast<std::size_t>(n + table.Cols()));
+    bIndices.reserve(static_cast<std::size_t>(n + table.Cols()));
     int i = n - 1;
     int j = table.Cols() - 1;
     // Every step lowers i + j by at least one, so the walk ends within n + m cells.
@@ -80,8 +154,6 @@ std::optional<GlyphMatch::StrokeMatch> SqrDistanceDTWMatchingMethod::GetStrokeMa
     const float cost = direct ? directDTW(n - 1, m - 1).cost : inverseDTW(n - 1, m - 1).cost;
     std::vector<int> a, b;
     BacktrackPath(direct, a, b);
-    directDTW.Release();
-    inverseDTW.Release();
     const auto pairs = static_cast<float>(a.size());
     return StrokeMatch(cost, pairs, srcStroke, tgtStroke, std::move(a), std::move(b));
 }

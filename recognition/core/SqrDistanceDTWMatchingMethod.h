@@ -23,8 +23,10 @@ protected:
     /// path from its start to its end.
     void BacktrackPath(bool direct, std::vector<int>& aIndices, std::vector<int>& bIndices) const;
 
+    /// Working tables of the pair being compared; their storage is kept for the next pair.
     Matrix<DTWNode> directDTW;  ///< source and target read forwards (n x m)
     Matrix<DTWNode> inverseDTW; ///< source read backwards (n x m)
+    Matrix<float> sqrDistances; ///< squared distance of source point i and target point j
 };
 
 } // namespace Scrivio::InkMatch

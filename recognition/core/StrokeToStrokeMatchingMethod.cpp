@@ -14,7 +14,7 @@ GlyphMatchPtr StrokeToStrokeMatchingMethod::Match(const GlyphPtr& src, const Gly
     const std::optional<std::vector<int>> pairing = MatchStrokes(*src, *tgt);
     if (!pairing)
     {
-        error.Release();
+        error.Resize(0, 0);
         matchMatrix.Release();
         return nullptr;
     }
@@ -30,7 +30,7 @@ GlyphMatchPtr StrokeToStrokeMatchingMethod::Match(const GlyphPtr& src, const Gly
         weightSum += match.weight;
         matches.push_back(std::move(match));
     }
-    error.Release();
+    error.Resize(0, 0);
     matchMatrix.Release();
     const float cost = std::sqrt(costSum / weightSum);
     return std::make_shared<GlyphMatch>(src, tgt, std::move(matches), cost, threshold);
