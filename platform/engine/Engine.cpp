@@ -63,6 +63,8 @@ EngineState* EngineInternal::CurrentState() { return s_current ? &s_current->sta
 
 Engine::Engine() : _state(std::make_unique<EngineState>())
 {
+    if (s_current)
+        Log::Error("Engine: a second engine was created while one exists; the new one takes over");
     assert(!s_current && "only one Engine may exist at a time");
     s_current = this;
     Clock() = TimeState{};
