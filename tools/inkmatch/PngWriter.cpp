@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 
 namespace InkMatchTool
@@ -132,12 +133,28 @@ std::vector<uint8_t> EncodePng(const RgbImage& image)
 
 bool WritePng(const std::string& path, const RgbImage& image, std::string& error)
 {
-    std::vector<uint8_t> bytes = EncodePng(image);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
+    // Write beside the target and rename, so a failed write never leaves half a picture.
+    const std::vector<uint8_t> bytes = EncodePng(image);
+    const std::string temporary = path + ".tmp";
     {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (out)
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (out)
+            out.close();
+        if (!out)
+        {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            error = path + ": cannot write the picture";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec)
+    {
+        std::filesystem::remove(temporary, ec);
         error = path + ": cannot write the picture";
         return false;
     }

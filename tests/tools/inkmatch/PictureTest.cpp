@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "tests/tools/inkmatch/ToolProcess.h"
 #include "tools/inkmatch/BitmapFont.h"
@@ -88,11 +89,25 @@ TEST(PngWriter, DecodesBackToTheSamePixels)
     }
 }
 
-TEST(PngWriter, ReportsAFileThatCannotBeWritten)
+TEST(PngWriter, WritesWholeFilesAndReportsOnesThatCannotBeWritten)
 {
+    TempFolder folder;
+    const std::string path = (folder.Path() / "p.png").string();
     std::string error;
+    ASSERT_TRUE(WritePng(path, RgbImage(5, 4, 1, 2, 3), error)) << error;
+    std::string bytes = ReadFile(path);
+    std::vector<uint8_t> expected = EncodePng(RgbImage(5, 4, 1, 2, 3));
+    EXPECT_EQ(bytes, std::string(expected.begin(), expected.end()));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
     EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", RgbImage(2, 2), error));
     EXPECT_EQ(error, "/nonexistent-folder/x.png: cannot write the picture");
+    // A folder in the way: the picture cannot replace it, and nothing is left behind.
+    const std::string folderPath = (folder.Path() / "taken").string();
+    std::filesystem::create_directory(folderPath);
+    EXPECT_FALSE(WritePng(folderPath, RgbImage(2, 2), error));
+    EXPECT_EQ(error, folderPath + ": cannot write the picture");
+    EXPECT_FALSE(std::filesystem::exists(folderPath + ".tmp"));
 }
 
 TEST(BitmapFont, DrawsEveryLabelCharacterAndClipsAtTheEdge)
