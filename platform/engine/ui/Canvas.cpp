@@ -1,0 +1,116 @@
+#include "platform/engine/ui/Canvas.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/device/FrameRenderer.h"
+#include "platform/engine/device/GraphicsDevice.h"
+#include "platform/engine/device/Screen.h"
+#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/LayoutRebuilder.h"
+#include "platform/engine/ui/RectMask2D.h"
+
+#include <algorithm>
+
+namespace
+{
+std::vector<Canvas*>& Registry()
+{
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+void Walk(const GameObject& object, std::optional<PixelRect> clip,
+    const std::function<void(Graphic&, const std::optional<PixelRect>&)>& visit)
+{
+    if (!object.activeSelf())
+        return;
+    for (RectMask2D* mask : object.GetComponents<RectMask2D>())
+        if (mask->enabled())
+            clip = clip ? clip->Intersect(mask->ClipRect()) : mask->ClipRect();
+    for (Graphic* graphic : object.GetComponents<Graphic>())
+        if (graphic->enabled())
+            visit(*graphic, clip);
+    for (int i = 0; i < object.childCount(); ++i)
+        Walk(*object.GetChild(i), clip, visit);
+}
+} // namespace
+
+Vector2 CurrentWindowSize()
+{
+    if (GraphicsDevice* device = GraphicsDevice::Current())
+    {
+        const WindowSize size = device->GetWindowSize();
+        return {static_cast<float>(size.width), static_cast<float>(size.height)};
+    }
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+Vector2 Canvas::size() const
+{
+    return transform().sizeDelta;
+}
+
+void Canvas::UpdateCanvas(Vector2 windowSize)
+{
+    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    _scaleFactor = scaler && scaler->enabled() ? scaler->ScaleFactorFor(windowSize) : 1.0f;
+    RectTransform& rt = transform();
+    if (!rt.parent())
+    {
+        rt.anchorMin = rt.anchorMax = rt.pivot = Vector2::half();
+        rt.sizeDelta = windowSize / _scaleFactor;
+        rt.anchoredPosition = windowSize * 0.5f;
+        rt.localScale = Vector3{_scaleFactor, _scaleFactor, 1.0f};
+        rt.localRotation = 0.0f;
+    }
+    LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+}
+
+void Canvas::ForEachGraphic(const std::function<void(Graphic&, const std::optional<PixelRect>&)>& visit) const
+{
+    if (gameObject())
+        Walk(*gameObject(), std::nullopt, visit);
+}
+
+void Canvas::BuildDrawList(DrawList& list, GraphicsDevice* device) const
+{
+    GraphicDrawContext context{list, device, std::nullopt};
+    ForEachGraphic([&](Graphic& graphic, const std::optional<PixelRect>& clip) {
+        if (clip && clip->empty())
+            return; // masked away entirely
+        context.clip = clip;
+        graphic.Draw(context);
+    });
+}
+
+std::vector<Canvas*> Canvas::ActiveCanvases()
+{
+    std::vector<Canvas*> result;
+    for (Canvas* canvas : Registry())
+        if (canvas->isActiveAndEnabled())
+            result.push_back(canvas);
+    std::stable_sort(result.begin(), result.end(),
+        [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return result;
+}
+
+void Canvas::OnEnable()
+{
+    Registry().push_back(this);
+    _layer = FrameRenderer::AddLayer(sortingOrder, [this](GraphicsDevice& device) {
+        const WindowSize size = device.GetWindowSize();
+        UpdateCanvas({static_cast<float>(size.width), static_cast<float>(size.height)});
+        _list.Clear();
+        BuildDrawList(_list, &device);
+        if (!_list.empty())
+            device.Draw(_list);
+    });
+}
+
+void Canvas::OnDisable()
+{
+    auto& registry = Registry();
+    registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
+    FrameRenderer::RemoveLayer(_layer);
+    _layer = 0;
+}
