@@ -1,6 +1,7 @@
 #pragma once
-/// Headless scene harness for tests: one Engine, a log capture, a scene built
-/// from a builder, and frame steps at a chosen time step. No window, no
+/// Headless scene harness for tests: one Engine, a log capture, a wall clock
+/// that stands still until the test moves it, a scene built from a builder,
+/// and frame steps at a chosen time step. No window, no
 /// sound: the input and render stages are empty unless a test installs them.
 ///
 ///     TEST_F(HeadlessSceneTest, Something)
@@ -14,10 +15,12 @@
 /// tests/support next to this header, added by the UI layer.
 
 #include "platform/engine/EngineCore.h"
+#include "platform/engine/util/Clock.h"
 #include "platform/log/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,6 +31,8 @@ class HeadlessScene
 public:
     /// The step used by StepFrames unless given (the headless backend's 1/60 s).
     static constexpr float kDefaultStepSeconds = 1.0f / 60.0f;
+    /// Where the harness clock starts: Monday 2026-01-05 09:00:00 UTC.
+    static constexpr std::int64_t kDefaultUnixSeconds = 1767603600;
 
     HeadlessScene();
     ~HeadlessScene();
@@ -50,8 +55,12 @@ public:
     /// Every log line written while the harness exists (declared first, so
     /// it still records what the engine logs while it shuts down).
     LogCapture log;
+    /// The installed wall clock (UTC, offset 0): set the date, the time and
+    /// the zone with its setters; frames do not move it.
+    FixedClock clock{DateTime::FromUnixSeconds(kDefaultUnixSeconds)};
 
 private:
+    ScopedClock _clockInstall{clock};
     std::unique_ptr<Engine> _engine;
 
 public:

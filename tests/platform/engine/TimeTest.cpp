@@ -84,3 +84,20 @@ TEST(EnginePost, WorkFromAnotherThreadRunsAtTheNextFrameStart)
     h.StepFrames(1);
     EXPECT_EQ(ranAtFrame, 1);
 }
+
+TEST(HeadlessHarness, StepsWholeFramesAndHoldsItsClock)
+{
+    HeadlessScene h;
+    EXPECT_EQ(h.StepSeconds(1.0f), 60) << "1/60 s steps must not round up to a 61st frame";
+    EXPECT_EQ(h.StepSeconds(0.5f, 0.2f), 3);
+    EXPECT_EQ(Time::frameCount(), 63);
+    EXPECT_EQ(&Clock::Current(), &h.clock);
+    const DateTime start = Clock::Current().UtcNow();
+    EXPECT_EQ(start.Year(), 2026);
+    EXPECT_EQ(start.DayOfYear(), 5);
+    EXPECT_EQ(start.Hour(), 9);
+    h.StepFrames(100);
+    EXPECT_EQ(Clock::Current().UtcNow(), start) << "frames do not move the wall clock";
+    h.clock.Advance(std::chrono::hours(24));
+    EXPECT_NE(Clock::Current().UtcNow(), start);
+}
