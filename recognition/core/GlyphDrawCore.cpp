@@ -1,6 +1,7 @@
 #include "recognition/core/GlyphDrawCore.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "recognition/core/Glyph.h"
 #include "recognition/core/LegendreMatchingMethod.h"
@@ -48,8 +49,11 @@ void GlyphDrawCore::Drag(Vec2 point, bool inside)
         // sample distance remains; the remainder is measured again at the next event.
         const Vec2 d = point - prevPos;
         float m = d.Length();
+        // A point at infinity (a field of zero size) would never run out of samples.
+        if (!std::isfinite(m))
+            return;
         const Vec2 u = m > 0.0f ? d / m : Vec2();
-        while (m > sampleDistance)
+        for (int added = 0; m > sampleDistance && added < kMaxSamplesPerDrag; ++added)
         {
             prevPos = prevPos + u * sampleDistance;
             stroke->push_back(prevPos);

@@ -42,6 +42,10 @@ public:
     static constexpr float kPointMethodThreshold = 0.09f;
     static constexpr int kLegendreDegree = 12;
     static constexpr float kLegendreThreshold = 1.6f;
+    /// Most samples one drag event adds. A finger crosses a field in a few dozen samples; the
+    /// bound only stops a broken configuration (a tiny sample distance or glyph size) from
+    /// stalling the frame.
+    static constexpr int kMaxSamplesPerDrag = 100000;
 
     /// Maps a point given relative to the field rectangle's centre into the field frame:
     /// x / (width * normalizedGlyphSize), y / (height * normalizedGlyphSize).

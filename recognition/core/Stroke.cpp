@@ -54,8 +54,10 @@ void Stroke::Resample(float sampleDistance)
     }
 
     const float quotient = std::floor(total / sampleDistance);
-    // A non-finite length (points at infinity or NaN) cannot be divided into samples.
-    if (!std::isfinite(quotient))
+    // A non-finite length (points at infinity or NaN) cannot be divided into samples, and a
+    // stroke far longer than any drawing (raw coordinates, not the normalised frame) would
+    // need more points than memory allows: both keep their points.
+    if (!std::isfinite(quotient) || quotient > static_cast<float>(kMaxResampledPoints))
         return;
     const int count = static_cast<int>(quotient);
     std::vector<Vec2> output(static_cast<std::size_t>(count) + 1);

@@ -16,6 +16,9 @@ class Stroke
 public:
     /// Smallest sample distance that resampling accepts (frame units).
     static constexpr float minSampleDistance = 0.001f;
+    /// Most points a resampling produces; a longer result (a stroke of raw coordinates
+    /// thousands of units long) leaves the stroke unchanged.
+    static constexpr int kMaxResampledPoints = 1 << 22;
 
     /// An empty stroke.
     Stroke() = default;
@@ -37,7 +40,8 @@ public:
     void Scale(Vec2 factors);
     /// Replaces the points by an arc-length resampling: the first and last points are kept,
     /// consecutive points lie S / floor(S / sampleDistance) apart along the old polyline.
-    /// Does nothing when sampleDistance < minSampleDistance or the stroke has no points.
+    /// Does nothing when sampleDistance < minSampleDistance, the stroke has no points, or its
+    /// length is not finite or needs more than kMaxResampledPoints points.
     void Resample(float sampleDistance);
     /// Makes the stroke the pairing interpolated at t: point i = strokeMatch(i, t).
     void SetToMatchLerp(const GlyphMatch::StrokeMatch& strokeMatch, float t);

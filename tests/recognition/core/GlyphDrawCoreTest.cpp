@@ -96,6 +96,20 @@ TEST_F(GlyphDrawCoreTest, MovingExactlyOneSampleDistanceAppendsNothing)
     EXPECT_EQ(field.StrokeInProgress()->size(), 1u);
 }
 
+TEST_F(GlyphDrawCoreTest, PointAtInfinityIsIgnored)
+{
+    // A field of zero size maps points to infinity; sampling toward one must not run forever.
+    field.BeginDrag({0, 0}, true);
+    field.Drag(GlyphDrawCore::MapToFrame({10, 0}, 0, 100, 0.8f), true);
+    EXPECT_EQ(field.StrokeInProgress()->size(), 1u);
+
+    // A glyph size of a billionth puts the finger a billion frame units away: the event stops
+    // after its sample budget instead of stalling.
+    field.BeginDrag({0, 0}, true);
+    field.Drag(GlyphDrawCore::MapToFrame({10, 0}, 100, 100, 1e-9f), true);
+    EXPECT_EQ(field.StrokeInProgress()->size(), 1u + GlyphDrawCore::kMaxSamplesPerDrag);
+}
+
 TEST_F(GlyphDrawCoreTest, TinySampleDistanceKeepsRawPoints)
 {
     field.sampleDistance = 0.0f;

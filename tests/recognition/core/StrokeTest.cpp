@@ -95,14 +95,30 @@ TEST(Stroke, ResampleCases)
     }
 }
 
-TEST(Stroke, ResampleOfAnEmptyStrokeOrNaNDistanceChangesNothing)
+TEST(Stroke, ResampleKeepsStrokesItCannotResample)
 {
     Stroke empty;
     empty.Resample(0.05f);
     EXPECT_EQ(empty.Length(), 0);
-    Stroke s({{0, 0}, {1, 0}});
-    s.Resample(std::nanf(""));
-    EXPECT_EQ(s.Length(), 2);
+    struct Case
+    {
+        const char* name;
+        std::vector<Vec2> points;
+        float sampleDistance;
+    };
+    const Case cases[] = {
+        {"NaN distance", {{0, 0}, {1, 0}}, std::nanf("")},
+        {"point at infinity", {{0, 0}, {INFINITY, 0}}, 0.05f},
+        {"NaN point", {{0, 0}, {std::nanf(""), 0}}, 0.05f},
+        {"billions of samples", {{0, 0}, {1e7f, 0}}, 0.001f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Stroke s(c.points);
+        s.Resample(c.sampleDistance);
+        EXPECT_EQ(s.Length(), 2);
+    }
 }
 
 TEST(Stroke, EqualityAndHash)
