@@ -87,7 +87,10 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     else
         Random::InitStateFromClock();
 
-    Engine engine;
+    // Made before the devices and ended before them (see the end), so no
+    // component outlives the device it draws or plays on.
+    auto enginePtr = std::make_unique<Engine>();
+    Engine& engine = *enginePtr;
     RegisterScenes();
     if (!SceneManager::IsRegistered(options.scene))
     {
@@ -183,6 +186,8 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         takeScreenshot();
     }
 
+    engine.SetRenderStage({});
+    enginePtr.reset(); // the scenes' OnDisable/OnDestroy still see the devices
     audio->StopAll();
     AudioDevice::SetCurrent(nullptr);
     GraphicsDevice::SetCurrent(nullptr);

@@ -61,11 +61,14 @@ std::optional<double> SdlAudioDevice::ReadLength(const std::filesystem::path& pa
 {
     if (auto wav = SilentAudioDevice::ReadWavLength(path))
         return wav;
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
-    if (!music)
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file)
         return std::nullopt;
-    const double length = Mix_MusicDuration(music);
-    Mix_FreeMusic(music);
+    Mix_Music* music = Mix_LoadMUS_RW(file, 0);
+    const double length = music ? Mix_MusicDuration(music) : -1.0;
+    if (music)
+        Mix_FreeMusic(music);
+    SDL_RWclose(file);
     if (length < 0.0)
         return std::nullopt;
     return length;
@@ -79,8 +82,6 @@ SdlAudioDevice::~SdlAudioDevice()
     _chunks.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (&AudioDevice::Current() == this)
-        AudioDevice::SetCurrent(nullptr);
 }
 
 std::shared_ptr<const AudioClip> SdlAudioDevice::LoadClip(const std::filesystem::path& path)
@@ -88,7 +89,16 @@ std::shared_ptr<const AudioClip> SdlAudioDevice::LoadClip(const std::filesystem:
     const std::string key = path.string();
     if (auto found = _clips.find(key); found != _clips.end())
         return found->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    // The file is opened and closed here: SDL_mixer 2.6 leaks the stream it
+    // was handed when the file is shorter than a sound header.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file)
+    {
+        Log::Warning("Cannot read sound " + key + ": " + SDL_GetError());
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+    SDL_RWclose(file);
     if (!chunk)
     {
         Log::Warning("Cannot read sound " + key + ": " + Mix_GetError());

@@ -190,8 +190,6 @@ SdlGraphicsDevice::~SdlGraphicsDevice()
         SDL_DestroyWindow(_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    if (GraphicsDevice::Current() == this)
-        GraphicsDevice::SetCurrent(nullptr);
 }
 
 float SdlGraphicsDevice::pixelScale() const

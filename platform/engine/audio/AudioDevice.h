@@ -15,8 +15,8 @@ using VoiceId = std::uint32_t;
 class AudioDevice
 {
 public:
-    AudioDevice() = default;
-    virtual ~AudioDevice() = default;
+    AudioDevice();
+    virtual ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
@@ -25,6 +25,12 @@ public:
     static AudioDevice& Current();
     /// Installs the current device (non-owning); null goes back to silence.
     static void SetCurrent(AudioDevice* device);
+
+    /// A number no other device of this run has; sources remember it to tell
+    /// whether the device they played on still exists.
+    std::uint64_t serial() const { return _serial; }
+    /// The live device with this serial, or null once it is destroyed.
+    static AudioDevice* FindLive(std::uint64_t serial);
 
     /// Loads a sound file (WAV, OGG, FLAC, MP3 or Opus where the backend
     /// decodes them). A missing or unreadable file logs a warning and returns
@@ -46,4 +52,7 @@ public:
     virtual void StopAll() = 0;
     /// True when nothing reaches a speaker.
     virtual bool silent() const = 0;
+
+private:
+    std::uint64_t _serial;
 };

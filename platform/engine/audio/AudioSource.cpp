@@ -27,27 +27,35 @@ void AudioSource::Play()
         return;
     }
     Stop();
-    _device = &AudioDevice::Current();
+    AudioDevice& device = AudioDevice::Current();
+    _deviceSerial = device.serial();
     _appliedGain = EffectiveGain();
-    _voice = _device->Play(*clip, _appliedGain, loop);
+    _voice = device.Play(*clip, _appliedGain, loop);
+}
+
+AudioDevice* AudioSource::Device() const
+{
+    return _voice != 0 ? AudioDevice::FindLive(_deviceSerial) : nullptr;
 }
 
 void AudioSource::Stop()
 {
-    if (_voice != 0 && _device)
-        _device->Stop(_voice);
+    if (AudioDevice* device = Device())
+        device->Stop(_voice);
     _voice = 0;
-    _device = nullptr;
+    _deviceSerial = 0;
 }
 
 bool AudioSource::isPlaying() const
 {
-    return _voice != 0 && _device && _device->IsPlaying(_voice);
+    const AudioDevice* device = Device();
+    return device && device->IsPlaying(_voice);
 }
 
 double AudioSource::time() const
 {
-    return isPlaying() ? _device->Position(_voice) : 0.0;
+    const AudioDevice* device = Device();
+    return device && device->IsPlaying(_voice) ? device->Position(_voice) : 0.0;
 }
 
 void AudioSource::OnEnable()
@@ -59,12 +67,13 @@ void AudioSource::OnEnable()
 void AudioSource::LateUpdate()
 {
     // Volume and mixer changes of this frame reach the device once, here.
-    if (!isPlaying())
+    AudioDevice* device = Device();
+    if (!device || !device->IsPlaying(_voice))
         return;
     const float gain = EffectiveGain();
     if (gain != _appliedGain)
     {
-        _device->SetGain(_voice, gain);
+        device->SetGain(_voice, gain);
         _appliedGain = gain;
     }
 }

@@ -53,7 +53,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// The device the voice plays on, or null when it has been destroyed
+    /// (a source may outlive the device at shutdown).
+    AudioDevice* Device() const;
+
     VoiceId _voice = 0;
-    AudioDevice* _device = nullptr; // the device the voice plays on
+    std::uint64_t _deviceSerial = 0; // the device the voice plays on
     float _appliedGain = -1.0f;
 };

@@ -19,6 +19,12 @@ Color32 FrameImage::At(int x, int y) const
     return Color32{rgba[offset], rgba[offset + 1], rgba[offset + 2], rgba[offset + 3]};
 }
 
+GraphicsDevice::~GraphicsDevice()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
 GraphicsDevice* GraphicsDevice::Current()
 {
     return g_current;

@@ -49,7 +49,8 @@ public:
     static constexpr std::size_t kTextCacheCapacity = 1024;
 
     GraphicsDevice() = default;
-    virtual ~GraphicsDevice() = default;
+    /// Stops being the current device.
+    virtual ~GraphicsDevice();
     GraphicsDevice(const GraphicsDevice&) = delete;
     GraphicsDevice& operator=(const GraphicsDevice&) = delete;
 

@@ -113,6 +113,22 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsOnActivationAndACopyIsSilent)
     EXPECT_NE(copy->voice(), source->voice()) << "a copy must not share the original's voice";
 }
 
+TEST_F(AudioSourceTest, ASourceOutlivingItsDeviceStopsQuietly)
+{
+    {
+        SilentAudioDevice shortLived;
+        AudioDevice::SetCurrent(&shortLived);
+        source->Play();
+        EXPECT_TRUE(source->isPlaying());
+    }
+    EXPECT_EQ(&AudioDevice::Current() == &device, false) << "a destroyed device stays current";
+    EXPECT_FALSE(source->isPlaying());
+    StepFrames(1);
+    source->Stop();
+    holder->SetActive(false);
+    AudioDevice::SetCurrent(&device);
+}
+
 TEST_F(AudioSourceTest, NoClipMeansNothingPlays)
 {
     source->clip = nullptr;
