@@ -1,0 +1,331 @@
+// The authored digit shapes. Every shape is drawn in a box of height 1 (y from -0.5 at the
+// baseline to 0.5 at the top, y up) and is then varied by the writing styles; the template
+// is normalised afterwards, so only proportions matter.
+#include "tools/digit-templates/DigitCatalogue.h"
+
+namespace DigitTemplates
+{
+namespace
+{
+
+constexpr float kTop = 0.5f;
+constexpr float kBottom = -0.5f;
+
+// Writing styles. Most children and adults lean their digits a little to the right; narrow
+// and wide hands stretch the same shape.
+const std::vector<WritingStyle> kUsualStyles = {
+    {"upright", 0.0f, 1.0f}, {"lean", 0.25f, 1.0f}, {"narrow", 0.12f, 0.7f}, {"wide", 0.12f, 1.35f}};
+// A shape that is almost a line (the plain 1) only changes by its lean.
+const std::vector<WritingStyle> kLineStyles = {
+    {"upright", 0.0f, 1.0f}, {"lean", 0.2f, 1.0f}, {"back", -0.12f, 1.0f}};
+
+void AddZeros(DigitCatalogue& c)
+{
+    // Round 0: an ellipse begun near the top and drawn counter-clockwise, closed with a
+    // little overlap or left just short of closing.
+    struct RoundZero { const char* name; float startDeg; float sweepDeg; };
+    for (RoundZero z : {RoundZero{"zero_round", 110.0f, 380.0f}, RoundZero{"zero_round_open", 80.0f, 340.0f},
+                        RoundZero{"zero_round_overlap", 120.0f, 420.0f}})
+    {
+        PenPath p;
+        p.Start(PenPath::OnEllipse({0, 0}, {0.4f, 0.5f}, z.startDeg)).ArcTo({0, 0}, {0.4f, 0.5f}, z.startDeg, z.startDeg + z.sweepDeg);
+        c.Add(0, z.name, p, kUsualStyles);
+    }
+    // Pointed 0: a teardrop begun at its pointed top.
+    {
+        PenPath p;
+        p.Start({0, kTop}).CurveTo({-0.45f, 0.3f}, {-0.5f, kBottom}, {0, kBottom}).CurveTo({0.5f, kBottom}, {0.45f, 0.3f}, {0, kTop});
+        c.Add(0, "zero_pointed", p, kUsualStyles);
+    }
+    // Two strokes: the left half, then the right half, both from the top down.
+    {
+        PenPath p;
+        p.Start({0, kTop}).ArcTo({0, 0}, {0.4f, 0.5f}, 90.0f, 270.0f);
+        p.Start({0, kTop}).ArcTo({0, 0}, {0.4f, 0.5f}, 90.0f, -90.0f);
+        c.Add(0, "zero_halves_2s", p, kUsualStyles);
+    }
+}
+
+void AddOnes(DigitCatalogue& c)
+{
+    {
+        PenPath p;
+        p.Start({0, kTop}).LineTo({0, kBottom});
+        c.Add(1, "one_line", p, kLineStyles);
+    }
+    // The flag: a short up-stroke into the top, short and steep or long and flat.
+    struct Flag { const char* name; float dx; float dy; };
+    for (Flag f : {Flag{"one_flag", 0.2f, 0.2f}, Flag{"one_flag_long", 0.35f, 0.35f}})
+    {
+        PenPath p;
+        p.Start({-f.dx, kTop - f.dy}).LineTo({0, kTop}).LineTo({0, kBottom});
+        c.Add(1, f.name, p, kLineStyles);
+
+        PenPath b;
+        b.Start({-f.dx, kTop - f.dy}).LineTo({0, kTop}).LineTo({0, kBottom});
+        b.Start({-0.25f, kBottom}).LineTo({0.25f, kBottom});
+        c.Add(1, std::string(f.name) + "_base_2s", b, kLineStyles);
+    }
+    // The flag as its own stroke, then the stem.
+    {
+        PenPath p;
+        p.Start({-0.2f, kTop - 0.2f}).LineTo({0, kTop});
+        p.Start({0, kTop}).LineTo({0, kBottom});
+        c.Add(1, "one_flag_2s", p, kLineStyles);
+    }
+    {
+        PenPath p;
+        p.Start({0, kTop}).LineTo({0, kBottom});
+        p.Start({-0.25f, kBottom}).LineTo({0.25f, kBottom});
+        c.Add(1, "one_base_2s", p, kLineStyles);
+    }
+}
+
+void AddTwos(DigitCatalogue& c)
+{
+    // A hook over the top, a diagonal neck to the baseline, a flat base.
+    {
+        PenPath p;
+        p.Start(PenPath::OnEllipse({0, 0.22f}, {0.32f, 0.28f}, 160.0f))
+            .ArcTo({0, 0.22f}, {0.32f, 0.28f}, 160.0f, -30.0f)
+            .LineTo({-0.35f, kBottom})
+            .LineTo({0.35f, kBottom});
+        c.Add(2, "two", p, kUsualStyles);
+    }
+    // A curved neck (a swan's neck) into the base.
+    {
+        PenPath p;
+        p.Start(PenPath::OnEllipse({0, 0.25f}, {0.3f, 0.25f}, 150.0f))
+            .ArcTo({0, 0.25f}, {0.3f, 0.25f}, 150.0f, 0.0f)
+            .CurveTo({0.3f, -0.05f}, {-0.2f, -0.3f}, {-0.35f, kBottom})
+            .LineTo({0.35f, kBottom});
+        c.Add(2, "two_curved", p, kUsualStyles);
+    }
+    // A little loop where the neck meets the base.
+    {
+        PenPath p;
+        p.Start(PenPath::OnEllipse({0, 0.22f}, {0.32f, 0.28f}, 160.0f))
+            .ArcTo({0, 0.22f}, {0.32f, 0.28f}, 160.0f, -30.0f)
+            .LineTo({-0.3f, -0.4f})
+            .ArcTo({-0.22f, -0.42f}, {0.1f, 0.08f}, 170.0f, 320.0f)
+            .LineTo({0.35f, kBottom});
+        c.Add(2, "two_loop", p, kUsualStyles);
+    }
+}
+
+void AddThrees(DigitCatalogue& c)
+{
+    // Two bows to the right, meeting at a point or rounded in the middle.
+    struct Three { const char* name; float middleX; float topSweepEnd; };
+    for (Three t : {Three{"three", -0.05f, -90.0f}, Three{"three_cusp", -0.12f, -110.0f}})
+    {
+        PenPath p;
+        p.Start(PenPath::OnEllipse({0, 0.25f}, {0.28f, 0.25f}, 150.0f))
+            .ArcTo({0, 0.25f}, {0.28f, 0.25f}, 150.0f, t.topSweepEnd)
+            .LineTo({t.middleX, 0.0f})
+            .ArcTo({0, -0.24f}, {0.32f, 0.26f}, 90.0f, -150.0f);
+        c.Add(3, t.name, p, kUsualStyles);
+    }
+    // A flat top: a bar, a diagonal to the middle, then the lower bow.
+    {
+        PenPath p;
+        p.Start({-0.3f, kTop}).LineTo({0.3f, kTop}).LineTo({-0.05f, 0.02f}).ArcTo({0, -0.24f}, {0.32f, 0.26f}, 90.0f, -150.0f);
+        c.Add(3, "three_flat", p, kUsualStyles);
+    }
+}
+
+void AddFours(DigitCatalogue& c)
+{
+    constexpr float kBar = -0.12f;   // height of the crossbar
+    constexpr float kStemX = 0.12f;  // the stem sits right of centre
+    // Open 4: an L (down and across), then the stem.
+    {
+        PenPath p;
+        p.Start({-0.15f, kTop}).LineTo({-0.35f, kBar}).LineTo({0.35f, kBar});
+        p.Start({kStemX, 0.25f}).LineTo({kStemX, kBottom});
+        c.Add(4, "four_open_2s", p, kUsualStyles);
+    }
+    // Closed 4: the diagonal starts at the top of the stem.
+    {
+        PenPath p;
+        p.Start({kStemX, kTop}).LineTo({-0.35f, kBar}).LineTo({0.35f, kBar});
+        p.Start({kStemX, kTop}).LineTo({kStemX, kBottom});
+        c.Add(4, "four_closed_2s", p, kUsualStyles);
+    }
+    // One stroke: the L, up to the top of the stem, and down the stem.
+    {
+        PenPath p;
+        p.Start({-0.15f, kTop}).LineTo({-0.35f, kBar}).LineTo({0.3f, kBar}).LineTo({kStemX, 0.3f}).LineTo({kStemX, kBottom});
+        c.Add(4, "four_open", p, kUsualStyles);
+    }
+    // One stroke, closed: the top of the stem, down-left, across to the stem, down.
+    {
+        PenPath p;
+        p.Start({kStemX, kTop}).LineTo({-0.35f, kBar}).LineTo({kStemX + 0.2f, kBar}).LineTo({kStemX, kBar}).LineTo({kStemX, kBottom});
+        c.Add(4, "four_closed", p, kUsualStyles);
+    }
+}
+
+void AddFives(DigitCatalogue& c)
+{
+    // The belly: from the left, over the top, round the right and back to the lower left.
+    auto belly = [](PenPath& p, float size)
+    {
+        const Vec2 centre{0.0f, kBottom + 0.3f * size};
+        const Vec2 radii{0.32f, 0.3f * size};
+        p.ArcTo(centre, radii, 135.0f, -150.0f);
+    };
+    struct Five { const char* name; float belly; };
+    for (Five f : {Five{"five", 1.0f}, Five{"five_big_belly", 1.25f}})
+    {
+        PenPath two;
+        two.Start({-0.22f, kTop}).LineTo({-0.26f, kBottom + 0.3f * f.belly + 0.15f});
+        belly(two, f.belly);
+        two.Start({-0.22f, kTop}).LineTo({0.32f, kTop});
+        c.Add(5, std::string(f.name) + "_2s", two, kUsualStyles);
+
+        PenPath one;
+        one.Start({0.32f, kTop}).LineTo({-0.22f, kTop}).LineTo({-0.26f, kBottom + 0.3f * f.belly + 0.15f});
+        belly(one, f.belly);
+        c.Add(5, f.name, one, kUsualStyles);
+    }
+}
+
+void AddSixes(DigitCatalogue& c)
+{
+    // A curve down the left side into a loop at the bottom, closed across the stem or left open.
+    struct Six { const char* name; float loop; float endDeg; };
+    for (Six s : {Six{"six", 0.28f, 540.0f}, Six{"six_big_loop", 0.36f, 540.0f}, Six{"six_open", 0.28f, 480.0f}})
+    {
+        const Vec2 centre{0.02f, kBottom + s.loop};
+        const Vec2 radii{0.28f, s.loop};
+        PenPath p;
+        p.Start({0.22f, kTop}).CurveTo({-0.1f, 0.45f}, {-0.28f, 0.1f}, PenPath::OnEllipse(centre, radii, 180.0f));
+        p.ArcTo(centre, radii, 180.0f, s.endDeg);
+        c.Add(6, s.name, p, kUsualStyles);
+    }
+}
+
+void AddSevens(DigitCatalogue& c)
+{
+    const Vec2 barLeft{-0.32f, kTop};
+    const Vec2 barRight{0.32f, kTop};
+    const Vec2 foot{-0.05f, kBottom};
+    {
+        PenPath p;
+        p.Start(barLeft).LineTo(barRight).LineTo(foot);
+        c.Add(7, "seven", p, kUsualStyles);
+    }
+    // The bar begun with a small tick down at its left end.
+    {
+        PenPath p;
+        p.Start({-0.32f, kTop - 0.12f}).LineTo(barLeft).LineTo(barRight).LineTo(foot);
+        c.Add(7, "seven_tick", p, kUsualStyles);
+    }
+    // The crossbar as a second stroke through the middle of the stem.
+    {
+        PenPath p;
+        p.Start(barLeft).LineTo(barRight).LineTo(foot);
+        p.Start({-0.12f, -0.08f}).LineTo({0.3f, -0.05f});
+        c.Add(7, "seven_crossbar_2s", p, kUsualStyles);
+    }
+    // The bar and the stem as two strokes, without a crossbar.
+    {
+        PenPath p;
+        p.Start(barLeft).LineTo(barRight);
+        p.Start(barRight).LineTo(foot);
+        c.Add(7, "seven_2s", p, kUsualStyles);
+    }
+    {
+        PenPath p;
+        p.Start(barLeft).LineTo(barRight);
+        p.Start(barRight).LineTo(foot);
+        p.Start({-0.12f, -0.08f}).LineTo({0.3f, -0.05f});
+        c.Add(7, "seven_crossbar_3s", p, kUsualStyles);
+    }
+}
+
+void AddEights(DigitCatalogue& c)
+{
+    const Vec2 topCentre{0.0f, 0.26f};
+    const Vec2 topRadii{0.22f, 0.24f};
+    const Vec2 lowCentre{0.0f, -0.23f};
+    const Vec2 lowRadii{0.27f, 0.27f};
+    // One stroke: from the upper right over the top loop, across the waist to the right,
+    // round the bottom, and back across the waist to the start.
+    {
+        PenPath p;
+        p.Start(PenPath::OnEllipse(topCentre, topRadii, 30.0f))
+            .ArcTo(topCentre, topRadii, 30.0f, 220.0f)
+            .CurveTo({0.05f, 0.02f}, {0.27f, -0.05f}, PenPath::OnEllipse(lowCentre, lowRadii, 20.0f))
+            .ArcTo(lowCentre, lowRadii, 20.0f, -200.0f)
+            .CurveTo({-0.2f, 0.0f}, {0.15f, 0.08f}, PenPath::OnEllipse(topCentre, topRadii, -40.0f))
+            .ArcTo(topCentre, topRadii, -40.0f, 40.0f);
+        c.Add(8, "eight", p, kUsualStyles);
+    }
+    // Begun at the top and drawn the other way round (an S, then back up).
+    {
+        PenPath p;
+        p.Start(PenPath::OnEllipse(topCentre, topRadii, 90.0f))
+            .ArcTo(topCentre, topRadii, 90.0f, 210.0f)
+            .CurveTo({-0.1f, 0.0f}, {0.27f, -0.05f}, PenPath::OnEllipse(lowCentre, lowRadii, 20.0f))
+            .ArcTo(lowCentre, lowRadii, 20.0f, -200.0f)
+            .CurveTo({-0.2f, 0.0f}, {0.2f, 0.05f}, PenPath::OnEllipse(topCentre, topRadii, -30.0f))
+            .ArcTo(topCentre, topRadii, -30.0f, 95.0f);
+        c.Add(8, "eight_top", p, kUsualStyles);
+    }
+    // Two stacked loops, each begun at its top.
+    {
+        PenPath p;
+        p.Start(PenPath::OnEllipse(topCentre, topRadii, 90.0f)).ArcTo(topCentre, topRadii, 90.0f, 450.0f);
+        p.Start(PenPath::OnEllipse(lowCentre, lowRadii, 90.0f)).ArcTo(lowCentre, lowRadii, 90.0f, 450.0f);
+        c.Add(8, "eight_loops_2s", p, kUsualStyles);
+    }
+}
+
+void AddNines(DigitCatalogue& c)
+{
+    const Vec2 loopCentre{0.0f, 0.22f};
+    const Vec2 loopRadii{0.28f, 0.26f};
+    const Vec2 stemTop = PenPath::OnEllipse(loopCentre, loopRadii, 0.0f);
+    // The loop drawn counter-clockwise from its right side, then the stem, straight or
+    // curling left at the foot; the loop closed across the stem or left open.
+    struct Nine { const char* name; float startDeg; bool curl; };
+    for (Nine n : {Nine{"nine", 20.0f, false}, Nine{"nine_curl", 20.0f, true}, Nine{"nine_open", 60.0f, false}})
+    {
+        PenPath p;
+        p.Start(PenPath::OnEllipse(loopCentre, loopRadii, n.startDeg)).ArcTo(loopCentre, loopRadii, n.startDeg, 360.0f);
+        if (n.curl)
+            p.LineTo({stemTop.x, -0.25f}).CurveTo({stemTop.x, -0.45f}, {0.1f, kBottom}, {-0.2f, kBottom});
+        else
+            p.LineTo({stemTop.x, kBottom});
+        c.Add(9, n.name, p, kUsualStyles);
+    }
+    // Two strokes: the loop, then the stem.
+    {
+        PenPath p;
+        p.Start(PenPath::OnEllipse(loopCentre, loopRadii, 20.0f)).ArcTo(loopCentre, loopRadii, 20.0f, 380.0f);
+        p.Start(PenPath::OnEllipse(loopCentre, loopRadii, 10.0f)).LineTo({stemTop.x, kBottom});
+        c.Add(9, "nine_2s", p, kUsualStyles);
+    }
+}
+
+} // namespace
+
+DigitCatalogue BuildDigitCatalogue()
+{
+    DigitCatalogue c;
+    AddZeros(c);
+    AddOnes(c);
+    AddTwos(c);
+    AddThrees(c);
+    AddFours(c);
+    AddFives(c);
+    AddSixes(c);
+    AddSevens(c);
+    AddEights(c);
+    AddNines(c);
+    return c;
+}
+
+} // namespace DigitTemplates

@@ -1,0 +1,189 @@
+#include "tools/digit-templates/DigitTemplates.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+#include "recognition/assets/DrawInputSettings.h"
+#include "recognition/core/Glyph.h"
+#include "recognition/core/GlyphNumberExtension.h"
+
+namespace DigitTemplates
+{
+
+using namespace Scrivio::InkMatch;
+
+namespace
+{
+
+float RoundCoordinate(float v)
+{
+    const float scale = std::pow(10.0f, static_cast<float>(kCoordinateDecimals));
+    const float r = std::round(v * scale) / scale;
+    return r == 0.0f ? 0.0f : r; // no "-0"
+}
+
+void AppendFloat(std::string& out, float v)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), v);
+    out.append(buffer, result.ptr);
+}
+
+std::string Quoted(const std::string& text)
+{
+    // Template names are plain identifiers (checked when the set is built).
+    return "\"" + text + "\"";
+}
+
+bool IsIdentifier(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    for (char ch : name)
+        if (!((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_'))
+            return false;
+    return true;
+}
+
+/// Writes text to path through a temporary file, so a failed write leaves the old file.
+bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string& error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const std::filesystem::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out)
+        {
+            error = path.string() + ": cannot be written";
+            std::filesystem::remove(temporary, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec)
+    {
+        error = path.string() + ": cannot be replaced (" + ec.message() + ")";
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<GlyphSet> BuildDigitGlyphSet(const DigitCatalogue& catalogue, float sampleDistance)
+{
+    GlyphArray slots;
+    std::set<std::string> names;
+    for (const DigitShape& shape : catalogue.Shapes())
+    {
+        if (!IsIdentifier(shape.name) || !names.insert(shape.name).second)
+            return nullptr; // an authoring fault: every template needs its own plain name
+        StrokeArray strokes;
+        for (const Polyline& line : shape.strokes)
+            strokes.push_back(std::make_shared<Stroke>(line));
+        GlyphPtr normalised = Glyph::CreateGlyph(strokes, sampleDistance);
+        for (const StrokePtr& stroke : normalised->strokes)
+            for (Vec2& p : stroke->points)
+                p = {RoundCoordinate(p.x), RoundCoordinate(p.y)};
+        slots.push_back(std::make_shared<GlyphNumberExtension>(normalised->strokes, shape.name, shape.digit));
+    }
+    return std::make_shared<GlyphSet>(std::move(slots), "digits");
+}
+
+std::string GlyphFileText(const GlyphSet& set)
+{
+    std::string out = "{\"glyphs\": [\n";
+    for (int k = 0; k < set.Length(); ++k)
+    {
+        const auto* glyph = dynamic_cast<const GlyphNumberExtension*>(set[k].get());
+        if (!glyph)
+            continue;
+        out += "{\"name\": " + Quoted(glyph->name) + ", \"kind\": \"number\", \"numberRepresentation\": " +
+               std::to_string(glyph->numberRepresentation) + ", \"strokes\": [";
+        for (int s = 0; s < glyph->Length(); ++s)
+        {
+            out += s == 0 ? "[" : ", [";
+            const Stroke& stroke = *(*glyph)[s];
+            for (int i = 0; i < stroke.Length(); ++i)
+            {
+                out += i == 0 ? "[" : ", [";
+                AppendFloat(out, stroke[i].x);
+                out += ", ";
+                AppendFloat(out, stroke[i].y);
+                out += "]";
+            }
+            out += "]";
+        }
+        out += k + 1 < set.Length() ? "]},\n" : "]}\n";
+    }
+    out += "]}\n";
+    return out;
+}
+
+std::string GlyphSetFileText(const GlyphSet& set)
+{
+    std::string out = "{\"name\": " + Quoted(set.name) + ",\n \"glyphFiles\": [\"../" + std::string(kGlyphFile) +
+                      "\"],\n \"glyphs\": [\n";
+    for (int k = 0; k < set.Length(); ++k)
+        out += "  " + Quoted(set[k]->name) + (k + 1 < set.Length() ? ",\n" : "\n");
+    out += " ]}\n";
+    return out;
+}
+
+bool MakeDigitContent(const std::filesystem::path& contentDir, DigitContent& content, std::string& error)
+{
+    auto settings = LoadDrawInputSettings(contentDir / kFieldSettingsFile);
+    if (!settings)
+    {
+        error = settings.Error();
+        return false;
+    }
+    auto set = BuildDigitGlyphSet(BuildDigitCatalogue(), settings.Value().sampleDistance);
+    if (!set)
+    {
+        error = "digit-templates: two shapes share a name, or a name is not a plain identifier";
+        return false;
+    }
+    content.glyphFile = GlyphFileText(*set);
+    content.glyphSetFile = GlyphSetFileText(*set);
+    content.templates = set->Length();
+    return true;
+}
+
+bool WriteDigitContent(const std::filesystem::path& contentDir, DigitContent& content, std::string& error)
+{
+    return MakeDigitContent(contentDir, content, error) &&
+           WriteFile(contentDir / kGlyphFile, content.glyphFile, error) &&
+           WriteFile(contentDir / kGlyphSetFile, content.glyphSetFile, error);
+}
+
+std::string PreviewGlyph(const Glyph& glyph, int side)
+{
+    std::vector<std::string> rows(static_cast<std::size_t>(side), std::string(static_cast<std::size_t>(side), '.'));
+    for (int s = 0; s < glyph.Length(); ++s)
+    {
+        const Stroke& stroke = *glyph[s];
+        for (int i = 0; i < stroke.Length(); ++i)
+        {
+            // The normalised frame spans [-0.5, 0.5]; y grows upward, rows downward.
+            const int col = std::clamp(static_cast<int>((stroke[i].x + 0.5f) * static_cast<float>(side - 1) + 0.5f), 0, side - 1);
+            const int row = std::clamp(static_cast<int>((0.5f - stroke[i].y) * static_cast<float>(side - 1) + 0.5f), 0, side - 1);
+            char& cell = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+            cell = i == 0 ? static_cast<char>('A' + s) : (cell == '.' ? static_cast<char>('1' + s) : cell);
+        }
+    }
+    std::string out;
+    for (const std::string& row : rows)
+        out += row + "\n";
+    return out;
+}
+
+} // namespace DigitTemplates

@@ -1,0 +1,72 @@
+// digit-templates: writes the game's digit templates into the content folder.
+//
+//   digit-templates [--content DIR] [--preview]
+//
+// DIR defaults to the content folder beside the executable (the build links it to the
+// repository's content/). --preview prints every template as a text picture instead.
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "recognition/core/Glyph.h"
+#include "recognition/core/GlyphNumberExtension.h"
+#include "recognition/assets/DrawInputSettings.h"
+#include "tools/digit-templates/DigitTemplates.h"
+
+namespace
+{
+
+std::filesystem::path DefaultContentFolder()
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path("content") : exe.parent_path() / "content";
+}
+
+int Usage()
+{
+    std::cerr << "usage: digit-templates [--content DIR] [--preview]\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::filesystem::path contentDir = DefaultContentFolder();
+    bool preview = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (arg == "--content" && i + 1 < argc)
+            contentDir = argv[++i];
+        else if (arg == "--preview")
+            preview = true;
+        else
+            return Usage();
+    }
+
+    if (preview)
+    {
+        auto settings = Scrivio::InkMatch::LoadDrawInputSettings(contentDir / DigitTemplates::kFieldSettingsFile);
+        const float sampleDistance = settings ? settings.Value().sampleDistance : 0.05f;
+        auto set = DigitTemplates::BuildDigitGlyphSet(DigitTemplates::BuildDigitCatalogue(), sampleDistance);
+        if (!set)
+            return Usage();
+        for (const auto& glyph : *set)
+            std::cout << glyph->name << "\n" << DigitTemplates::PreviewGlyph(*glyph) << "\n";
+        return 0;
+    }
+
+    DigitTemplates::DigitContent content;
+    std::string error;
+    if (!DigitTemplates::WriteDigitContent(contentDir, content, error))
+    {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    std::cout << "digit-templates: " << content.templates << " templates written to "
+              << (contentDir / DigitTemplates::kGlyphFile).string() << " and "
+              << (contentDir / DigitTemplates::kGlyphSetFile).string() << "\n";
+    return 0;
+}
