@@ -6,6 +6,8 @@
 
 #include <cassert>
 #include <cmath>
+#include <exception>
+#include <string>
 
 using namespace EngineInternal;
 
@@ -136,7 +138,16 @@ void Engine::Step(float deltaSeconds)
         posted.swap(s.posted);
     }
     for (auto& work : posted)
-        work();
+    {
+        try
+        {
+            work();
+        }
+        catch (const std::exception& e)
+        {
+            Log::Error(std::string("Engine: posted work failed: ") + e.what());
+        }
+    }
     AdvanceAsyncLoad(s);
 
     // The frame's component list: components enabled later in the frame

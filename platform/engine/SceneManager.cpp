@@ -41,10 +41,10 @@ bool SceneManager::LoadScene(std::string_view name)
     EngineState* state = RequireEngine("LoadScene");
     if (!state || !Known(*state, name))
         return false;
-    if (state->stage != FrameStage::Idle)
+    if (state->stage != FrameStage::Idle || state->routines.running())
     {
-        // Tearing scenes down in the middle of a frame would pull objects
-        // from under the stage that is walking them.
+        // Tearing scenes down in the middle of a frame (or of a routine step)
+        // would pull objects from under the code that is using them.
         state->pendingLoad = std::string(name);
         return true;
     }

@@ -51,7 +51,8 @@ public:
     static bool IsRegistered(std::string_view name);
 
     /// Loads `name` now when called between frames, or at the end of the
-    /// current frame when called during one. Returns false (and logs an
+    /// current frame when called during one (or from a routine started
+    /// between frames: then at the end of the next frame). Returns false (and logs an
     /// error, changing nothing) when no such scene is registered.
     static bool LoadScene(std::string_view name);
     /// Loads `name` over frames: the builder runs in the first stage of the

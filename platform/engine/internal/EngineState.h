@@ -61,6 +61,8 @@ public:
     /// routine awaited by another).
     void Resume(Routine::Handle handle);
     std::size_t count() const { return _entries.size(); }
+    /// True while a routine step is running.
+    bool running() const { return _depth > 0; }
 
 private:
     struct Entry

@@ -143,3 +143,26 @@ TEST_F(Scenes, DontDestroyOnLoadDuringTheBuildMovesTheTreeWhenTheSceneGoesLive)
     SceneManager::LoadScene("second");
     EXPECT_NE(SceneManager::GetPersistentScene()->FindRoot("Loader"), nullptr);
 }
+
+TEST_F(Scenes, LoadAskedForByARoutineBetweenFramesWaitsForTheFrameEnd)
+{
+    class Switcher : public ComponentOf<Switcher>
+    {
+    public:
+        bool after = false;
+        Routine Switch()
+        {
+            SceneManager::LoadScene("second");
+            after = true; // the component must still exist here
+            co_await WaitForFrame();
+        }
+    };
+    SceneManager::Register("switch", [](Scene& s) { s.CreateGameObject("Switch")->AddComponent<Switcher>(); });
+    SceneManager::LoadScene("switch");
+    auto* switcher = Object::FindObjectOfType<Switcher>();
+    switcher->StartCoroutine(switcher->Switch());
+    EXPECT_TRUE(switcher->after);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "switch");
+    StepFrames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "second");
+}
