@@ -242,3 +242,12 @@ public:
 private:
     RoutinePredicate _predicate;
 };
+
+// Awaiters must stay trivially destructible (see the g++ 12 rules above).
+static_assert(std::is_trivially_destructible_v<Routine::Awaiter>);
+static_assert(std::is_trivially_destructible_v<WaitForFrame>);
+static_assert(std::is_trivially_destructible_v<WaitForSeconds>);
+static_assert(std::is_trivially_destructible_v<WaitForSecondsRealtime>);
+static_assert(std::is_trivially_destructible_v<WaitForEndOfFrame>);
+static_assert(std::is_trivially_destructible_v<WaitWhile>);
+static_assert(std::is_trivially_destructible_v<WaitUntil>);

@@ -38,6 +38,12 @@ protected:
 
 class AdService : public HyperCasual::Singleton<AdService>
 {
+protected:
+    void Awake() override
+    {
+        Singleton::Awake();
+        Note(gameObject()->name + ".AdService.Awake");
+    }
 };
 
 class Singletons : public HeadlessSceneTest
@@ -91,7 +97,8 @@ TEST_F(Singletons, DuplicateFromALaterSceneIsDestroyedAtTheEndOfItsFrame)
     GameObject* duplicate = SceneManager::GetActiveScene()->FindRoot("Services2");
     ASSERT_EQ(duplicate, nullptr) << "... and the whole object is gone at the end of the frame it was created in";
     EXPECT_THAT(steps, ElementsAre("Services.GameService.Update", "Services2.GameService.Awake",
-                                   "Services.GameService.Update"));
+                                   "Services2.AdService.Awake", "Services.GameService.Update"))
+        << "every component of the duplicate runs its creation step; none of them updates";
     EXPECT_EQ(GameService::Instance(), first);
     EXPECT_EQ(AdService::Instance(), firstAds);
     StepFrames(1);
