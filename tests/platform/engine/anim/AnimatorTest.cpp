@@ -443,3 +443,23 @@ TEST_F(HeadlessSceneTest, AnimatorRunsOnTheFrameClockOfItsUpdateMode)
     StepFrames(15);
     EXPECT_NEAR(scaled->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-4f) << "and resume where they were";
 }
+
+TEST_F(HeadlessSceneTest, ACopiedAnimatorAnimatesItsOwnCopy)
+{
+    GameObject* original = nullptr;
+    Load([&](Scene& scene) {
+        original = scene.CreateGameObject("Flyer");
+        original->CreateChild("Label");
+        auto clip = AnimationClip::Builder("Fly", 1.0f)
+                        .AnchoredPosition("Label", AnimationCurve::Linear(0, 0, 1, 60), AnimationCurve::Constant(0, 1, 0))
+                        .Build();
+        original->AddComponent<Animator>()->SetController(AnimatorController::Builder().State("Fly", clip).Build());
+    });
+    StepFrames(30);
+    GameObject* copy = Object::Instantiate(*original);
+    ASSERT_NE(copy, nullptr);
+    copy->GetComponent<Animator>()->Play("Fly");
+    StepFrames(15);
+    EXPECT_NEAR(original->Find("Label")->transform().anchoredPosition.x, 45.0f, 1e-2f);
+    EXPECT_NEAR(copy->Find("Label")->transform().anchoredPosition.x, 15.0f, 1e-2f);
+}
