@@ -73,12 +73,19 @@ const TextTexture& GraphicsDevice::RasterizeText(FontId font, int pixelSize, std
 Texture GraphicsDevice::LoadPicture(const std::filesystem::path& path, int width, int height)
 {
     std::string key = path.string() + '|' + std::to_string(width) + 'x' + std::to_string(height);
+    std::error_code ec;
+    const bool exists = std::filesystem::is_regular_file(path, ec);
+    const auto written = exists ? std::filesystem::last_write_time(path, ec) : std::filesystem::file_time_type{};
     if (auto found = _pictureCache.find(key); found != _pictureCache.end())
-        return found->second;
-    Texture texture = LoadPictureUncached(path, width, height);
-    // Failures are cached too, so a missing picture warns once, not every frame.
-    _pictureCache.emplace(std::move(key), texture);
-    return texture;
+    {
+        const PictureEntry& entry = found->second;
+        if (entry.texture.valid() || (entry.existed == exists && entry.written == written))
+            return entry.texture;
+        _pictureCache.erase(found); // the failed file has appeared or changed: try again
+    }
+    PictureEntry entry{LoadPictureUncached(path, width, height), exists, written};
+    _pictureCache.emplace(std::move(key), entry);
+    return entry.texture;
 }
 
 void GraphicsDevice::ReleaseCaches()
@@ -87,7 +94,7 @@ void GraphicsDevice::ReleaseCaches()
         ReleaseTexture(entry.value.texture);
     _textCache.clear();
     _textOrder.clear();
-    for (auto& [key, texture] : _pictureCache)
-        ReleaseTexture(texture);
+    for (auto& [key, entry] : _pictureCache)
+        ReleaseTexture(entry.texture);
     _pictureCache.clear();
 }

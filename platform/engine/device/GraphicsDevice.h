@@ -72,7 +72,8 @@ public:
     /// PNG is scaled to that size when both are positive and loaded at its own
     /// size otherwise. Pictures are cached by path and size: loading the same
     /// picture again returns the same texture. A missing or corrupt file logs
-    /// a warning and returns an invalid handle.
+    /// a warning once and returns an invalid handle; it is tried again when
+    /// the file appears or changes (a downloaded picture).
     Texture LoadPicture(const std::filesystem::path& path, int width = 0, int height = 0);
 
     /// Rasterises one line of text in one font at a pixel size and colour.
@@ -139,6 +140,14 @@ private:
 
     std::unordered_map<TextKey, TextEntry, TextKeyHash> _textCache;
     std::list<TextKey> _textOrder; // most recently used first
-    std::unordered_map<std::string, Texture> _pictureCache;
+    struct PictureEntry
+    {
+        Texture texture;
+        /// For a failed load: whether the file existed and when it was last
+        /// written, so a new or changed file is tried again.
+        bool existed = false;
+        std::filesystem::file_time_type written{};
+    };
+    std::unordered_map<std::string, PictureEntry> _pictureCache;
     std::size_t _textRasterizations = 0;
 };

@@ -207,6 +207,12 @@ TEST_F(HeadlessDevice, MissingOrCorruptPicturesWarnOnceAndGiveNoTexture)
         EXPECT_FALSE(device->LoadPicture(path).valid());
         EXPECT_EQ(log.Count("WARNING: "), 1);
     }
+    // A picture that appears later (a download) is loaded then.
+    const std::filesystem::path later = folder / "later.svg";
+    EXPECT_FALSE(device->LoadPicture(later, 8, 8).valid());
+    std::ofstream(later) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
+    EXPECT_TRUE(device->LoadPicture(later, 8, 8).valid());
+
     std::string error;
     EXPECT_TRUE(LoadPng(corrupt, error).empty());
     EXPECT_FALSE(error.empty());
