@@ -153,7 +153,7 @@ TEST_F(Lifecycle, ComponentAddedToAnInactiveObjectWaitsForActivation)
     EXPECT_THAT(journal, ElementsAre("D.Awake", "D.OnEnable"));
 }
 
-TEST_F(Lifecycle, FrameStagesRunInTheDocumentedOrder)
+TEST_F(Lifecycle, ObjectDestroyedInStartSkipsItsUpdatesAndEndsAtTheFrameEnd)
 {
     Journal order;
     class Staged : public ComponentOf<Staged>
@@ -199,7 +199,7 @@ TEST_F(Lifecycle, FrameStagesRunInTheDocumentedOrder)
     EXPECT_THAT(order, ElementsAre("Start", "Input", "Render", "EndOfFrame", "OnDestroy"));
 }
 
-TEST_F(Lifecycle, UpdateRoutineDelayedCallLateUpdateRenderEndOfFrameInOneFrame)
+TEST_F(Lifecycle, FrameStagesRunInTheDocumentedOrder)
 {
     Journal order;
     class Staged : public ComponentOf<Staged>
