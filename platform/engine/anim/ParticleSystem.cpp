@@ -48,7 +48,7 @@ ParticleSystem::ParticleSystem()
 
 void ParticleSystem::Play()
 {
-    if (_playing)
+    if (_emitting)
         return;
     _seedInUse = useAutoRandomSeed ? Random::Source().NextUInt32() : randomSeed;
     _random.InitState(_seedInUse);

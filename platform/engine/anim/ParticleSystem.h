@@ -121,8 +121,8 @@ public:
     ParticleSystem& operator=(const ParticleSystem&) = delete;
 
     /// Starts a new emission cycle and reseeds the random stream. Playing an
-    /// effect that plays already does nothing; live particles of a stopped
-    /// effect keep flying.
+    /// effect that is emitting does nothing; live particles of an earlier
+    /// play keep flying.
     void Play();
     /// Stops emitting; live particles finish their lives unless `clear`.
     void Stop(bool clear = false);

@@ -132,6 +132,13 @@ TEST_F(HeadlessSceneTest, ParticlesDieAtTheEndOfTheirLifetime)
     EXPECT_FALSE(ps->IsAlive());
     StepFrames(60);
     EXPECT_EQ(ps->particleCount(), 0) << "a finished burst does not come back";
+
+    // Played again while the last particles of a finished cycle still fly: a new burst.
+    ps->Play();
+    StepFrames(15);
+    ps->Play();
+    StepFrames(1);
+    EXPECT_EQ(ps->particleCount(), 20);
 }
 
 TEST_F(HeadlessSceneTest, LoopingBurstsRepeatEachCycleAndRateEmitsEvenly)
