@@ -71,6 +71,8 @@ int RunEval(const std::vector<std::string>& argv)
     std::vector<int> digits;
     if (auto error = DigitLabels(data.samples, dataPath, digits))
         return ReportError(*error);
+    if (auto sizeError = CheckSampleSizes(data.samples, dataPath))
+        return ReportError(*sizeError);
 
     int bestIndex = -1;
     GlyphMatchPtr best;

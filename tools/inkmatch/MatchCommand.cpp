@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "recognition/core/GlyphNumberExtension.h"
+#include "recognition/core/Stroke.h"
 #include "tools/inkmatch/Commands.h"
 #include "tools/inkmatch/FieldSetup.h"
 #include "tools/inkmatch/InkFile.h"
+#include "tools/inkmatch/SampleFeeder.h"
 
 namespace InkMatchTool
 {
@@ -65,8 +67,26 @@ int RunMatch(const std::vector<std::string>& argv)
         bestIndex = index;
         best = std::move(match);
     });
-    // The field's cast of pending strokes: normalise, resample in the normalised frame, match.
-    GlyphPtr glyph = Glyph::CreateGlyph(ink.strokes, field.sampleDistance);
+    size_t points = 0;
+    for (const StrokePtr& s : ink.strokes)
+        points += static_cast<size_t>(s->Length());
+    if (points > static_cast<size_t>(kMaxDrawingPoints))
+        return ReportError(inkPath + ": the drawing has " + std::to_string(points) + " points (at most " +
+                           std::to_string(kMaxDrawingPoints) + ")");
+
+    // The field's cast of pending strokes: CreateGlyph(strokes, sampleDistance) is a
+    // normalisation followed by a resampling in the normalised frame; the length is checked
+    // between the two, where it is measured in glyph units.
+    GlyphPtr glyph = Glyph::CreateGlyph(ink.strokes);
+    double length = 0.0;
+    for (const StrokePtr& s : *glyph)
+        for (int i = 1; i < s->Length(); ++i)
+            length += Vec2::Distance((*s)[i - 1], (*s)[i]);
+    if (length > kMaxDrawingLength)
+        return ReportError(inkPath + ": the drawing is too long to cast: " +
+                           std::to_string(static_cast<long long>(length)) + " glyph units of stroke (at most " +
+                           std::to_string(static_cast<int>(kMaxDrawingLength)) + ")");
+    glyph->Resample(field.sampleDistance);
     glyph->name = "NewGlyph [" + field.objectName + "]";
     field.Cast(glyph);
 

@@ -3,11 +3,20 @@
 /// placed in a square virtual field and every stroke is replayed as
 /// begin-drag, drag and end-drag events, exactly as a field receives a finger.
 
+#include <optional>
+#include <string>
+
 #include "recognition/core/GlyphDrawCore.h"
 #include "tools/inkmatch/Unipen.h"
 
 namespace InkMatchTool
 {
+
+/// Largest drawing the tool casts: raw points of one drawing or sample, and its total
+/// stroke length in glyph units (a written digit measures 2 to 5). Matching costs grow with
+/// the product of source and template points, so a larger drawing could exhaust memory.
+inline constexpr int kMaxDrawingPoints = 100000;
+inline constexpr float kMaxDrawingLength = 1000.0f;
 
 /// Side of the virtual square field the samples are drawn on, in screen pixels.
 inline constexpr float kVirtualFieldPixels = 400.0f;
@@ -24,6 +33,16 @@ struct SamplePlacement
     static SamplePlacement For(const UnipenSample& sample, float normalizedGlyphSize);
     Scrivio::InkMatch::Vec2 ToField(TabletPoint p) const;
 };
+
+/// Total stroke length of the sample once it is placed in the field, in glyph units.
+float FieldLength(const UnipenSample& sample);
+
+/// nullopt when the sample is small enough to draw; otherwise the error line naming the
+/// file and the sample's line.
+std::optional<std::string> CheckSampleSize(const UnipenSample& sample, const std::string& fileName);
+
+/// The first sample that is too large to draw, as an error line, or nullopt.
+std::optional<std::string> CheckSampleSizes(const std::vector<UnipenSample>& samples, const std::string& fileName);
 
 /// Replays every stroke of the sample into the field: BeginDrag at its first point, one
 /// Drag per further point, EndDrag at its last point. Leaves the strokes pending for Cast().

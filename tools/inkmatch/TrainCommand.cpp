@@ -106,6 +106,8 @@ int RunTrain(const std::vector<std::string>& argv)
     std::vector<int> digits;
     if (auto labelError = DigitLabels(data.samples, dataPath, digits))
         return ReportError(*labelError);
+    if (auto sizeError = CheckSampleSizes(data.samples, dataPath))
+        return ReportError(*sizeError);
 
     // A field without a method or set still builds the cast glyph: normalised and resampled.
     GlyphDrawCore field;

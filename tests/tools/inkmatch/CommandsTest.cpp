@@ -263,6 +263,17 @@ TEST_F(InkmatchCommand, BadInputGivesExitTwoAndOneLineNamingTheProblem)
         "holes.json", R"({"name": "s", "library": [{"name": "one", "kind": "number", "numberRepresentation": 1,
                           "strokes": [[[0, 0.5], [0, -0.5]]]}], "glyphs": ["one", "four_x"]})");
     const std::string missing = (folder.Path() / "absent.json").string();
+    // Scribbles far beyond any written digit: a zigzag spanning the whole glyph 1,200 times.
+    Strokes zigzag(1);
+    for (int i = 0; i < 1200; ++i)
+        zigzag[0].push_back({static_cast<float>(i) / 1200.0f, static_cast<float>(i % 2)});
+    const std::string longInk = folder.Write("long.json", InkJson(zigzag));
+    Strokes dense(1);
+    for (int i = 0; i < 100001; ++i)
+        dense[0].push_back({0.0f, static_cast<float>(i % 7) / 7.0f});
+    const std::string denseInk = folder.Write("dense.json", InkJson(dense));
+    const std::string longData =
+        folder.Write("long.unipen", UnipenText({KnownSamples()[0], {"1", "3", OnTablet(zigzag, 0, 0, 100)}}));
     struct Row
     {
         const char* name;
@@ -287,6 +298,10 @@ TEST_F(InkmatchCommand, BadInputGivesExitTwoAndOneLineNamingTheProblem)
         {"not a number", {"match", "--set", setPath, "--alpha", "0.5x", ink}, "--alpha: '0.5x'"},
         {"alpha above 1", {"eval", "--set", setPath, "--alpha", "2", data}, "--alpha: '2'"},
         {"game defaults with a set", {"match", "--game-defaults", "--set", setPath, ink}, "cannot be combined"},
+        {"ink too long", {"match", "--set", setPath, longInk}, longInk + ": the drawing is too long to cast"},
+        {"ink with too many points", {"match", "--set", setPath, denseInk}, denseInk + ": the drawing has 100001 points"},
+        {"sample too long", {"eval", "--set", setPath, longData}, longData + ": line 37: sample \"1\" is too long"},
+        {"train sample too long", {"train", "--out", "x.json", longData}, longData + ": line 37: sample \"1\""},
         {"missing unipen", {"eval", "--set", setPath, missing}, missing + ": cannot open the file"},
         {"malformed unipen", {"eval", "--set", setPath, badUnipen}, badUnipen + ": line 3: expected a point"},
         {"label not a digit", {"eval", "--set", setPath, letters}, letters + ": line 1: label \"ab\" is not a digit"},

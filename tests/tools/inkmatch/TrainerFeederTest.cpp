@@ -91,6 +91,37 @@ TEST(SampleFeeder, KeepsStrokeOrderAndDropsWhatAFieldDrops)
     EXPECT_FALSE(tap.Cast());
 }
 
+TEST(SampleFeeder, MeasuresStrokeLengthInGlyphUnits)
+{
+    struct Row
+    {
+        const char* name;
+        Strokes strokes;
+        float length;
+    };
+    const Row rows[] = {
+        {"vertical bar", {{{10, 0}, {10, 300}}}, 1.0f},
+        {"L of two equal legs", {{{0, 200}, {0, 0}, {200, 0}}}, 2.0f},
+        {"two strokes in a wide box", {{{0, 0}, {400, 0}}, {{0, 100}, {200, 100}}}, 1.5f},
+        {"a point", {{{5, 5}, {5, 5}}}, 0.0f},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        UnipenSample sample = ToSample(row.strokes);
+        EXPECT_NEAR(FieldLength(sample), row.length, 1e-5f);
+        EXPECT_FALSE(CheckSampleSize(sample, "s.unipen"));
+    }
+    Strokes zigzag(1);
+    for (int i = 0; i <= 1001; ++i)
+        zigzag[0].push_back({static_cast<float>(i), static_cast<float>((i % 2) * 2000)});
+    UnipenSample tooLong = ToSample(zigzag);
+    tooLong.line = 7;
+    auto error = CheckSampleSize(tooLong, "s.unipen");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, "s.unipen: line 7: sample \"0\" is too long to draw: 1001 glyph units of stroke (at most 1000)");
+}
+
 TEST(KMedoids, FindsTheCentreOfEachCluster)
 {
     // Points on a line: two clusters {0, 1, 2} around 1 and {10, 11, 12} around 11.
