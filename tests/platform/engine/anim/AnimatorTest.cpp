@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+
+/// A headless scene for the tests below.
+class AnimatorScene : public HeadlessSceneTest
+{
+};
+
 namespace
 {
 /// Records the name-only events it receives; handles those starting with "On".
@@ -414,7 +420,7 @@ TEST(AnimatorController, BuilderLeavesOutWhatItCannotResolve)
 }
 
 // Through the engine's frame loop: scaled time by default, real time when asked.
-TEST_F(HeadlessSceneTest, AnimatorRunsOnTheFrameClockOfItsUpdateMode)
+TEST_F(AnimatorScene, AnimatorRunsOnTheFrameClockOfItsUpdateMode)
 {
     Animator* scaled = nullptr;
     Animator* unscaled = nullptr;
@@ -444,7 +450,7 @@ TEST_F(HeadlessSceneTest, AnimatorRunsOnTheFrameClockOfItsUpdateMode)
     EXPECT_NEAR(scaled->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-4f) << "and resume where they were";
 }
 
-TEST_F(HeadlessSceneTest, ACopiedAnimatorAnimatesItsOwnCopy)
+TEST_F(AnimatorScene, ACopiedAnimatorAnimatesItsOwnCopy)
 {
     GameObject* original = nullptr;
     Load([&](Scene& scene) {

@@ -10,7 +10,12 @@
 
 #include <algorithm>
 
-TEST_F(HeadlessSceneTest, ParticlesAndPetsAreDrawnByTheCanvas)
+/// A headless scene for the tests below.
+class AnimationCanvasScene : public HeadlessSceneTest
+{
+};
+
+TEST_F(AnimationCanvasScene, ParticlesAndPetsAreDrawnByTheCanvas)
 {
     Canvas* canvas = nullptr;
     ParticleSystem* particles = nullptr;

@@ -8,6 +8,12 @@
 
 #include <vector>
 
+
+/// A headless scene for the tests below.
+class ParticleScene : public HeadlessSceneTest
+{
+};
+
 namespace
 {
 /// A spray that uses every random draw: cone, disc, ranges, colour blend.
@@ -65,7 +71,7 @@ std::vector<Particle> RunAutoSeeded(std::uint64_t engineSeed, int frames)
 }
 } // namespace
 
-TEST_F(HeadlessSceneTest, ParticlesWithTheSameSeedAreIdentical)
+TEST_F(ParticleScene, ParticlesWithTheSameSeedAreIdentical)
 {
     ParticleSystem* a = nullptr;
     ParticleSystem* b = nullptr;
@@ -107,7 +113,7 @@ TEST(ParticleSystem, AutoSeedFollowsTheEngineRandomSource)
     EXPECT_FALSE(SameParticles(first, otherSeed));
 }
 
-TEST_F(HeadlessSceneTest, ParticlesDieAtTheEndOfTheirLifetime)
+TEST_F(ParticleScene, ParticlesDieAtTheEndOfTheirLifetime)
 {
     ParticleSystem* ps = nullptr;
     Load([&](Scene& scene) {
@@ -141,7 +147,7 @@ TEST_F(HeadlessSceneTest, ParticlesDieAtTheEndOfTheirLifetime)
     EXPECT_EQ(ps->particleCount(), 20);
 }
 
-TEST_F(HeadlessSceneTest, LoopingBurstsRepeatEachCycleAndRateEmitsEvenly)
+TEST_F(ParticleScene, LoopingBurstsRepeatEachCycleAndRateEmitsEvenly)
 {
     ParticleSystem* bursty = nullptr;
     ParticleSystem* steady = nullptr;
@@ -166,7 +172,7 @@ TEST_F(HeadlessSceneTest, LoopingBurstsRepeatEachCycleAndRateEmitsEvenly)
     EXPECT_EQ(steady->particleCount(), 36) << "emission stops at maxParticles";
 }
 
-TEST_F(HeadlessSceneTest, StopPlayAndActivation)
+TEST_F(ParticleScene, StopPlayAndActivation)
 {
     ParticleSystem* ps = nullptr;
     Load([&](Scene& scene) {
@@ -204,7 +210,7 @@ TEST_F(HeadlessSceneTest, StopPlayAndActivation)
     EXPECT_FALSE(ps->isPlaying());
 }
 
-TEST_F(HeadlessSceneTest, ParticlesFollowTheirClock)
+TEST_F(ParticleScene, ParticlesFollowTheirClock)
 {
     ParticleSystem* scaled = nullptr;
     ParticleSystem* real = nullptr;

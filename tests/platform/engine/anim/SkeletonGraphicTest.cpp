@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+
+/// A headless scene for the tests below.
+class PetScene : public HeadlessSceneTest
+{
+};
+
 namespace
 {
 /// Corner positions of the current mesh (after a rebuild).
@@ -156,7 +162,7 @@ TEST(SkeletonGraphic, ACompletionListenerMayChainTheNextAnimation)
     EXPECT_EQ(state.GetCurrent(0)->trackTime, 0.0f);
 }
 
-TEST_F(HeadlessSceneTest, TimeScaleZeroFreezesThePet)
+TEST_F(PetScene, TimeScaleZeroFreezesThePet)
 {
     SkeletonGraphic* pet = nullptr;
     SkeletonGraphic* realTime = nullptr;
