@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-
 /// A headless scene for the tests below.
 class AnimatorScene : public HeadlessSceneTest
 {

@@ -8,7 +8,6 @@
 
 #include <vector>
 
-
 /// A headless scene for the tests below.
 class ParticleScene : public HeadlessSceneTest
 {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 /// A headless scene for the tests below.
 class PetScene : public HeadlessSceneTest
 {
