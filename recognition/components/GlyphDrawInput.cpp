@@ -1,0 +1,60 @@
+#include "recognition/components/GlyphDrawInput.h"
+
+#include "platform/engine/ui/RectTransformUtility.h"
+
+namespace Scrivio::InkMatch
+{
+
+void GlyphDrawInput::Start()
+{
+    core.objectName = name();
+    core.Start();
+}
+
+bool GlyphDrawInput::RectEventPoint(Vector2 screenPosition, const void* camera, Vec2& framePoint) const
+{
+    const RectTransform& rt = transform();
+    Vector2 local;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPosition, camera, local))
+        return false; // a collapsed field (zero scale) takes no points
+    const ::Rect r = rt.rect();
+    const Vec2 fromCentre(local.x - (r.x + r.width * 0.5f), local.y - (r.y + r.height * 0.5f));
+    framePoint = GlyphDrawCore::MapToFrame(fromCentre, r.width, r.height, core.normalizedGlyphSize);
+    return RectTransformUtility::RectangleContainsScreenPoint(rt, screenPosition, camera);
+}
+
+void GlyphDrawInput::OnBeginDrag(PointerEventData& eventData)
+{
+    if (eventData.button != PointerButton::Primary)
+        return;
+    Vec2 point;
+    const bool inside = RectEventPoint(eventData.pressPosition, eventData.pressEventCamera, point);
+    core.BeginDrag(point, inside);
+}
+
+void GlyphDrawInput::OnDrag(PointerEventData& eventData)
+{
+    if (eventData.button != PointerButton::Primary)
+        return;
+    Vec2 point;
+    const bool inside = RectEventPoint(eventData.position, eventData.pressEventCamera, point);
+    core.Drag(point, inside);
+}
+
+void GlyphDrawInput::OnEndDrag(PointerEventData& eventData)
+{
+    if (eventData.button != PointerButton::Primary)
+        return;
+    Vec2 point;
+    const bool inside = RectEventPoint(eventData.position, eventData.pressEventCamera, point);
+    core.EndDrag(point, inside);
+}
+
+void GlyphDrawInput::OnPointerClick(PointerEventData& eventData)
+{
+    if (eventData.button != PointerButton::Primary)
+        return;
+    core.Click();
+}
+
+} // namespace Scrivio::InkMatch

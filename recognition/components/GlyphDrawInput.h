@@ -1,0 +1,75 @@
+#pragma once
+/// GlyphDrawInput: the drawing field component. It takes the pointer events of its rectangle
+/// (primary button only), maps screen points into the field frame, and hands them to its
+/// GlyphDrawCore, which samples strokes, collects the strokes of one symbol and casts them.
+///
+/// Field frame: the point relative to the rectangle's centre, x divided by
+/// (width * normalizedGlyphSize) and y by (height * normalizedGlyphSize); with the default
+/// 0.8 the rectangle's edges lie at ±0.625. The object needs a raycast-target graphic (a
+/// transparent Image will do) to receive pointer events.
+
+#include "platform/engine/Component.h"
+#include "platform/engine/ui/EventHandlers.h"
+#include "recognition/core/GlyphDrawCore.h"
+
+namespace Scrivio::InkMatch
+{
+
+class GlyphDrawInput : public ComponentOf<GlyphDrawInput>,
+                       public IBeginDragHandler,
+                       public IDragHandler,
+                       public IEndDragHandler,
+                       public IPointerClickHandler
+{
+public:
+    using CastEvent = CallbackList<int, GlyphMatchPtr>;
+    using StrokeDraw = CallbackList<const StrokeArray*>;
+    using PointDraw = CallbackList<const std::vector<Vec2>*>;
+
+    /// The drawing logic and every authored value (targetGlyphSet, normalizedGlyphSize,
+    /// sampleDistance, castOnTap, overrideThreshold, threshold, matchingMethod, generator,
+    /// alpha, sf). Set the values before the first frame.
+    GlyphDrawCore core;
+
+    // The events of the field (see GlyphDrawCore).
+    /// Raised after every matched cast: (best slot, its match) or (-1, nullptr).
+    CastEvent& OnGlyphCast() { return core.OnGlyphCast; }
+    /// Told when a stroke is finished; invoked with null to clear the displays.
+    StrokeDraw& OnStrokeDraw() { return core.OnStrokeDraw; }
+    /// Told while a stroke is drawn; invoked with null to clear the displays.
+    PointDraw& OnPointDraw() { return core.OnPointDraw; }
+
+    /// Maps a window point (pixels, y up) into the field frame; returns whether the point lies
+    /// inside the field's rectangle. The point is computed in both cases.
+    bool RectEventPoint(Vector2 screenPosition, const void* camera, Vec2& framePoint) const;
+
+    bool Cast() { return core.Cast(); }
+    bool Cast(GlyphPtr glyph) { return core.Cast(std::move(glyph)); }
+    void PerformCast(bool recast) { core.PerformCast(recast); }
+    void ClearInput() { core.ClearInput(); }
+
+    float Threshold() const { return core.Threshold(); }
+    void SetThreshold(float value) { core.SetThreshold(value); }
+    Matching_Method Method() const { return core.Method(); }
+    void SetMethod(Matching_Method value) { core.SetMethod(value); }
+    Series_Generator SeriesGenerator() const { return core.SeriesGenerator(); }
+    void SetSeriesGenerator(Series_Generator value) { core.SetSeriesGenerator(value); }
+    float Alpha() const { return core.Alpha(); }
+    void SetAlpha(float value) { core.SetAlpha(value); }
+    float SobolevFactor() const { return core.SobolevFactor(); }
+    void SetSobolevFactor(float value) { core.SetSobolevFactor(value); }
+
+    const GlyphPtr& castedGlyph() const { return core.castedGlyph; }
+    const GlyphMatchPtr& currentMatch() const { return core.currentMatch; }
+
+    void OnBeginDrag(PointerEventData& eventData) override;
+    void OnDrag(PointerEventData& eventData) override;
+    void OnEndDrag(PointerEventData& eventData) override;
+    void OnPointerClick(PointerEventData& eventData) override;
+
+protected:
+    /// Names the cast glyphs after the object and builds the method from matchingMethod.
+    void Start() override;
+};
+
+} // namespace Scrivio::InkMatch
