@@ -15,6 +15,8 @@ constexpr float kBottom = -0.5f;
 // and wide hands stretch the same shape.
 const std::vector<WritingStyle> kUsualStyles = {
     {"upright", 0.0f, 1.0f}, {"lean", 0.25f, 1.0f}, {"narrow", 0.12f, 0.7f}, {"wide", 0.12f, 1.35f}};
+// Styles of a shape that leaning back would make into another digit.
+const std::vector<WritingStyle> kForwardStyles = {{"upright", 0.0f, 1.0f}, {"lean", 0.2f, 1.0f}};
 // A shape that is almost a line (the plain 1) only changes by its lean.
 const std::vector<WritingStyle> kLineStyles = {
     {"upright", 0.0f, 1.0f}, {"lean", 0.2f, 1.0f}, {"back", -0.12f, 1.0f}};
@@ -53,9 +55,9 @@ void AddOnes(DigitCatalogue& c)
         p.Start({0, kTop}).LineTo({0, kBottom});
         c.Add(1, "one_line", p, kLineStyles);
     }
-    // The flag: a short up-stroke into the top, short and steep or long and flat.
+    // The flag: a short up-stroke into the top, steep or reaching far down the left.
     struct Flag { const char* name; float dx; float dy; };
-    for (Flag f : {Flag{"one_flag", 0.2f, 0.2f}, Flag{"one_flag_long", 0.35f, 0.35f}})
+    for (Flag f : {Flag{"one_flag", 0.2f, 0.2f}, Flag{"one_flag_long", 0.25f, 0.4f}})
     {
         PenPath p;
         p.Start({-f.dx, kTop - f.dy}).LineTo({0, kTop}).LineTo({0, kBottom});
@@ -65,6 +67,13 @@ void AddOnes(DigitCatalogue& c)
         b.Start({-f.dx, kTop - f.dy}).LineTo({0, kTop}).LineTo({0, kBottom});
         b.Start({-0.25f, kBottom}).LineTo({0.25f, kBottom});
         c.Add(1, std::string(f.name) + "_base_2s", b, kLineStyles);
+    }
+    // Flag, stem and base in one movement, the base drawn out to the left and back. Leaning
+    // back it would be a 2 with a flat top, so it only comes upright or leaning forward.
+    {
+        PenPath p;
+        p.Start({-0.2f, kTop - 0.25f}).LineTo({0, kTop}).LineTo({0, kBottom}).LineTo({-0.25f, kBottom}).LineTo({0.25f, kBottom});
+        c.Add(1, "one_flag_base", p, kForwardStyles);
     }
     // The flag as its own stroke, then the stem.
     {
@@ -152,11 +161,31 @@ void AddFours(DigitCatalogue& c)
         p.Start({kStemX, kTop}).LineTo({kStemX, kBottom});
         c.Add(4, "four_closed_2s", p, kUsualStyles);
     }
+    // Open 4 with an upright left side and a rounded corner.
+    {
+        PenPath p;
+        p.Start({-0.25f, kTop}).LineTo({-0.28f, 0.0f}).CurveTo({-0.28f, -0.1f}, {-0.25f, kBar}, {-0.15f, kBar}).LineTo({0.35f, kBar});
+        p.Start({kStemX, 0.15f}).LineTo({kStemX, kBottom});
+        c.Add(4, "four_upright_2s", p, kUsualStyles);
+    }
     // One stroke: the L, up to the top of the stem, and down the stem.
     {
         PenPath p;
         p.Start({-0.15f, kTop}).LineTo({-0.35f, kBar}).LineTo({0.3f, kBar}).LineTo({kStemX, 0.3f}).LineTo({kStemX, kBottom});
         c.Add(4, "four_open", p, kUsualStyles);
+    }
+    // One stroke written fast: down the left side, a U-turn where the crossbar would be, a
+    // short rise on the right and back down the stem.
+    struct FastFour { const char* name; float rise; };
+    for (FastFour f : {FastFour{"four_turn", 0.08f}, FastFour{"four_turn_high", 0.25f}})
+    {
+        PenPath p;
+        p.Start({-0.22f, kTop})
+            .LineTo({-0.25f, 0.0f})
+            .CurveTo({-0.25f, -0.22f}, {kStemX, -0.22f}, {kStemX, kBar + 0.02f})
+            .LineTo({kStemX, kBar + f.rise})
+            .LineTo({kStemX, kBottom});
+        c.Add(4, f.name, p, kUsualStyles);
     }
     // One stroke, closed: the top of the stem, down-left, across to the stem, down.
     {
@@ -195,7 +224,8 @@ void AddSixes(DigitCatalogue& c)
 {
     // A curve down the left side into a loop at the bottom, closed across the stem or left open.
     struct Six { const char* name; float loop; float endDeg; };
-    for (Six s : {Six{"six", 0.28f, 540.0f}, Six{"six_big_loop", 0.36f, 540.0f}, Six{"six_open", 0.28f, 480.0f}})
+    for (Six s : {Six{"six", 0.28f, 540.0f}, Six{"six_big_loop", 0.36f, 540.0f}, Six{"six_small_loop", 0.2f, 540.0f},
+                  Six{"six_open", 0.28f, 480.0f}})
     {
         const Vec2 centre{0.02f, kBottom + s.loop};
         const Vec2 radii{0.28f, s.loop};
@@ -285,27 +315,65 @@ void AddEights(DigitCatalogue& c)
 
 void AddNines(DigitCatalogue& c)
 {
-    const Vec2 loopCentre{0.0f, 0.22f};
-    const Vec2 loopRadii{0.28f, 0.26f};
-    const Vec2 stemTop = PenPath::OnEllipse(loopCentre, loopRadii, 0.0f);
-    // The loop drawn counter-clockwise from its right side, then the stem, straight or
-    // curling left at the foot; the loop closed across the stem or left open.
-    struct Nine { const char* name; float startDeg; bool curl; };
-    for (Nine n : {Nine{"nine", 20.0f, false}, Nine{"nine_curl", 20.0f, true}, Nine{"nine_open", 60.0f, false}})
+    // The loop drawn counter-clockwise from its right side, then the stem: straight down,
+    // slanting down to the left, or curling left at the foot. Small loops over long stems
+    // and loops reaching half-way down are both common.
+    enum class Stem { Straight, Slant, Curl };
+    struct Nine { const char* name; float loopHeight; Stem stem; float foot; };
+    for (Nine n : {Nine{"nine", 0.26f, Stem::Straight, 0.0f}, Nine{"nine_small", 0.2f, Stem::Straight, 0.0f},
+                   Nine{"nine_slant", 0.26f, Stem::Slant, 0.32f}, Nine{"nine_small_slant", 0.2f, Stem::Slant, 0.32f},
+                   Nine{"nine_far_slant", 0.17f, Stem::Slant, 0.6f},
+                   Nine{"nine_curl", 0.26f, Stem::Curl, 0.22f}, Nine{"nine_small_curl", 0.2f, Stem::Curl, 0.22f},
+                   Nine{"nine_hook", 0.22f, Stem::Curl, 0.4f}})
     {
+        const Vec2 centre{0.0f, kTop - n.loopHeight};
+        const Vec2 radii{0.26f, n.loopHeight};
+        const Vec2 stemTop = PenPath::OnEllipse(centre, radii, 0.0f);
         PenPath p;
-        p.Start(PenPath::OnEllipse(loopCentre, loopRadii, n.startDeg)).ArcTo(loopCentre, loopRadii, n.startDeg, 360.0f);
-        if (n.curl)
-            p.LineTo({stemTop.x, -0.25f}).CurveTo({stemTop.x, -0.45f}, {0.1f, kBottom}, {-0.2f, kBottom});
-        else
+        p.Start(PenPath::OnEllipse(centre, radii, 20.0f)).ArcTo(centre, radii, 20.0f, 360.0f);
+        switch (n.stem)
+        {
+        case Stem::Straight:
             p.LineTo({stemTop.x, kBottom});
+            break;
+        case Stem::Slant:
+            p.CurveTo({stemTop.x, centre.y - 0.3f}, {stemTop.x - 0.5f * n.foot, -0.3f}, {stemTop.x - n.foot, kBottom});
+            break;
+        case Stem::Curl:
+            // The foot curls back left; a long hook ends higher up.
+            p.LineTo({stemTop.x, -0.2f}).CurveTo({stemTop.x, -0.45f}, {0.05f, kBottom}, {stemTop.x - n.foot - 0.22f, -0.42f + (n.foot - 0.22f)});
+            break;
+        }
         c.Add(9, n.name, p, kUsualStyles);
+    }
+    // The loop drawn clockwise from where the stem leaves it: along the bottom, up the left
+    // side, over the top and down the stem.
+    struct ClockwiseNine { const char* name; float loopHeight; float foot; };
+    for (ClockwiseNine n : {ClockwiseNine{"nine_clockwise", 0.24f, 0.0f}, ClockwiseNine{"nine_clockwise_slant", 0.2f, 0.35f}})
+    {
+        const Vec2 centre{0.0f, kTop - n.loopHeight};
+        const Vec2 radii{0.26f, n.loopHeight};
+        const Vec2 stemTop = PenPath::OnEllipse(centre, radii, 0.0f);
+        PenPath p;
+        p.Start(PenPath::OnEllipse(centre, radii, -20.0f)).ArcTo(centre, radii, -20.0f, -360.0f);
+        p.CurveTo({stemTop.x, centre.y - 0.3f}, {stemTop.x - 0.5f * n.foot, -0.3f}, {stemTop.x - n.foot, kBottom});
+        c.Add(9, n.name, p, kUsualStyles);
+    }
+    // Open 9: the loop begun at its top right and left open where the stem starts.
+    {
+        const Vec2 centre{0.0f, 0.24f};
+        const Vec2 radii{0.26f, 0.26f};
+        PenPath p;
+        p.Start(PenPath::OnEllipse(centre, radii, 70.0f)).ArcTo(centre, radii, 70.0f, 350.0f).LineTo({0.26f, kBottom});
+        c.Add(9, "nine_open", p, kUsualStyles);
     }
     // Two strokes: the loop, then the stem.
     {
+        const Vec2 centre{0.0f, 0.24f};
+        const Vec2 radii{0.26f, 0.26f};
         PenPath p;
-        p.Start(PenPath::OnEllipse(loopCentre, loopRadii, 20.0f)).ArcTo(loopCentre, loopRadii, 20.0f, 380.0f);
-        p.Start(PenPath::OnEllipse(loopCentre, loopRadii, 10.0f)).LineTo({stemTop.x, kBottom});
+        p.Start(PenPath::OnEllipse(centre, radii, 20.0f)).ArcTo(centre, radii, 20.0f, 380.0f);
+        p.Start(PenPath::OnEllipse(centre, radii, 10.0f)).LineTo({0.24f, kBottom});
         c.Add(9, "nine_2s", p, kUsualStyles);
     }
 }

@@ -39,9 +39,10 @@ PenPath& PenPath::CurveTo(Vec2 c1, Vec2 c2, Vec2 end)
 {
     assert(!_strokes.empty() && "PenPath: call Start before drawing");
     const Vec2 from = Current();
-    // The control polygon is never shorter than the curve.
-    const float hull = Vec2::Distance(from, c1) + Vec2::Distance(c1, c2) + Vec2::Distance(c2, end);
-    const int steps = std::max(1, static_cast<int>(std::ceil(hull / kStep)));
+    // The curve's speed |B'(t)| is a convex combination of 3 x the control legs, so this many
+    // equal parameter steps keep every gap within kStep.
+    const float leg = std::max({Vec2::Distance(from, c1), Vec2::Distance(c1, c2), Vec2::Distance(c2, end)});
+    const int steps = std::max(1, static_cast<int>(std::ceil(3.0f * leg / kStep)));
     for (int k = 1; k <= steps; ++k)
     {
         const float t = static_cast<float>(k) / static_cast<float>(steps);

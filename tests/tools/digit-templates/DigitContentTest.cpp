@@ -1,0 +1,203 @@
+// The committed digit content: reproducible from the generator, loadable by the game's
+// loader, consistent with the digit-field settings, and working on real handwriting.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "recognition/assets/DrawInputSettings.h"
+#include "recognition/assets/GlyphAssets.h"
+#include "recognition/core/GlyphNumberExtension.h"
+#include "tools/digit-templates/DigitTemplates.h"
+#include "tools/inkmatch/SampleFeeder.h"
+#include "tools/inkmatch/Unipen.h"
+
+using namespace Scrivio::InkMatch;
+
+namespace
+{
+
+const std::filesystem::path kContent = std::filesystem::path(INKFISH_SOURCE_DIR) / "content";
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The game's digit-field settings and the set they name, loaded as the game loads them.
+struct GameDigitField
+{
+    DrawInputSettings settings;
+    std::shared_ptr<GlyphSet> set;
+};
+
+GameDigitField LoadGameDigitField()
+{
+    GameDigitField field;
+    auto settings = LoadDrawInputSettings(kContent / DigitTemplates::kFieldSettingsFile);
+    EXPECT_TRUE(settings) << settings.Error();
+    field.settings = settings.Value();
+    auto set = field.settings.LoadGlyphSetAsset();
+    EXPECT_TRUE(set) << set.Error();
+    field.set = set.Value();
+    return field;
+}
+
+} // namespace
+
+TEST(DigitContent, CommittedFilesAreWhatTheGeneratorWritesNow)
+{
+    DigitTemplates::DigitContent content;
+    std::string error;
+    ASSERT_TRUE(DigitTemplates::MakeDigitContent(kContent, content, error)) << error;
+    // A failure here means the shapes changed without regenerating: run digit-templates.
+    EXPECT_TRUE(content.glyphFile == ReadText(kContent / DigitTemplates::kGlyphFile))
+        << "content/" << DigitTemplates::kGlyphFile << " is stale";
+    EXPECT_TRUE(content.glyphSetFile == ReadText(kContent / DigitTemplates::kGlyphSetFile))
+        << "content/" << DigitTemplates::kGlyphSetFile << " is stale";
+}
+
+TEST(DigitContent, WritingIntoAFolderGivesALoadableSetAndAMissingSettingsFileIsNamed)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "digit-templates-test";
+    std::filesystem::remove_all(folder);
+    DigitTemplates::DigitContent content;
+    std::string error;
+    EXPECT_FALSE(DigitTemplates::WriteDigitContent(folder, content, error));
+    EXPECT_NE(error.find("digit-field.json"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(folder / DigitTemplates::kGlyphFile));
+
+    std::filesystem::create_directories(folder / "recognition");
+    std::ofstream(folder / DigitTemplates::kFieldSettingsFile) << R"({"sampleDistance": 0.1})";
+    ASSERT_TRUE(DigitTemplates::WriteDigitContent(folder, content, error)) << error;
+    auto set = LoadGlyphSet(folder / DigitTemplates::kGlyphSetFile);
+    ASSERT_TRUE(set) << set.Error();
+    EXPECT_EQ(set.Value()->Length(), content.templates);
+    // Coarser sampling than the game's gives fewer points.
+    const GameDigitField game = LoadGameDigitField();
+    ASSERT_TRUE(game.set);
+    EXPECT_LT((*set.Value())[0]->strokes[0]->Length(), (*game.set)[0]->strokes[0]->Length());
+    std::filesystem::remove_all(folder);
+}
+
+TEST(DigitContent, EveryTemplateIsANormalisedResampledNumberGlyph)
+{
+    const GameDigitField game = LoadGameDigitField();
+    ASSERT_TRUE(game.set);
+    const float sd = game.settings.sampleDistance;
+    const float rounding = 2.0f * std::pow(10.0f, -static_cast<float>(DigitTemplates::kCoordinateDecimals));
+    std::set<std::string> names;
+    std::map<int, std::set<int>> strokeCounts; // digit -> stroke counts it has templates for
+    for (const GlyphPtr& glyph : *game.set)
+    {
+        ASSERT_TRUE(glyph);
+        SCOPED_TRACE(glyph->name);
+        EXPECT_TRUE(names.insert(glyph->name).second) << "name used twice";
+        const auto* number = dynamic_cast<const GlyphNumberExtension*>(glyph.get());
+        ASSERT_NE(number, nullptr);
+        ASSERT_GE(number->numberRepresentation, 0);
+        ASSERT_LE(number->numberRepresentation, 9);
+        strokeCounts[number->numberRepresentation].insert(glyph->Length());
+
+        float minX = 1, maxX = -1, minY = 1, maxY = -1;
+        for (const StrokePtr& stroke : *glyph)
+        {
+            ASSERT_GE(stroke->Length(), 2);
+            float walked = 0.0f;
+            for (int i = 0; i < stroke->Length(); ++i)
+            {
+                const Vec2 p = (*stroke)[i];
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+                // Resampled at the fields' spacing: steps along the curve lie in [sd, 2 sd),
+                // so no straight step is longer; corners only shorten a few of them.
+                if (i > 0)
+                {
+                    const float step = Vec2::Distance((*stroke)[i - 1], p);
+                    EXPECT_LT(step, 2.0f * sd + rounding);
+                    walked += step;
+                }
+            }
+            EXPECT_GT(walked / static_cast<float>(stroke->Length() - 1), 0.9f * sd);
+        }
+        // Normalised before resampling: inside the unit square about the origin, the larger
+        // side 1 up to what resampling cuts off a curve or a corner (less than one step).
+        EXPECT_GE(minX, -0.5f - rounding);
+        EXPECT_GE(minY, -0.5f - rounding);
+        EXPECT_LE(maxX, 0.5f + rounding);
+        EXPECT_LE(maxY, 0.5f + rounding);
+        EXPECT_GT(std::max(maxX - minX, maxY - minY), 1.0f - sd);
+    }
+    for (int digit = 0; digit <= 9; ++digit)
+        EXPECT_TRUE(strokeCounts[digit].count(1)) << "no one-stroke template of " << digit;
+    for (int digit : {0, 1, 4, 5, 7, 8, 9})
+        EXPECT_TRUE(strokeCounts[digit].count(2)) << "no two-stroke template of " << digit;
+}
+
+TEST(DigitContent, TheGameFieldRecognisesEveryTemplateAsItsOwnDigit)
+{
+    const GameDigitField game = LoadGameDigitField();
+    ASSERT_TRUE(game.set);
+    GlyphDrawCore field;
+    game.settings.ApplyTo(field);
+    field.targetGlyphSet = game.set;
+    field.Start();
+    ASSERT_NE(field.CurrentMethod(), nullptr) << "the settings select no buildable method";
+    GlyphMatchPtr best;
+    field.OnGlyphCast.Add([&](int, GlyphMatchPtr match) { best = std::move(match); });
+    for (const GlyphPtr& glyph : *game.set)
+    {
+        SCOPED_TRACE(glyph->name);
+        // A fresh copy of the template's strokes, drawn as a child would have drawn it.
+        StrokeArray strokes;
+        for (const StrokePtr& s : *glyph)
+            strokes.push_back(std::make_shared<Stroke>(s->points));
+        best = nullptr;
+        ASSERT_TRUE(field.Cast(Glyph::CreateGlyph(strokes, game.settings.sampleDistance)));
+        ASSERT_TRUE(best);
+        EXPECT_TRUE(best->Valid());
+        const auto* number = dynamic_cast<const GlyphNumberExtension*>(best->target.get());
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->numberRepresentation, dynamic_cast<const GlyphNumberExtension&>(*glyph).numberRepresentation);
+    }
+}
+
+// Smoke check only: the figures that matter are measured by `inkmatch eval --game-defaults`.
+TEST(DigitContent, RecognisesMostOfTheSharedHandwriting)
+{
+    const std::filesystem::path data = std::filesystem::path(INKFISH_SHARED_DATA_DIR) / "pendigits-train.unipen";
+    if (!std::filesystem::exists(data))
+        GTEST_SKIP() << "shared handwriting " << data << " is absent; skipping the smoke check";
+    InkMatchTool::UnipenReadResult read = InkMatchTool::ReadUnipenFile(data.string());
+    ASSERT_TRUE(read.Ok()) << read.error;
+
+    const GameDigitField game = LoadGameDigitField();
+    ASSERT_TRUE(game.set);
+    GlyphDrawCore field;
+    game.settings.ApplyTo(field);
+    field.targetGlyphSet = game.set;
+    field.objectName = "smoke";
+    field.Start();
+    GlyphMatchPtr best;
+    field.OnGlyphCast.Add([&](int, GlyphMatchPtr match) { best = std::move(match); });
+
+    constexpr std::size_t kSamples = 300;
+    int correct = 0;
+    for (std::size_t k = 0; k < kSamples && k < read.samples.size(); ++k)
+    {
+        best = nullptr;
+        field.ClearInput();
+        InkMatchTool::FeedSample(field, read.samples[k]);
+        field.Cast();
+        const auto* number = best ? dynamic_cast<const GlyphNumberExtension*>(best->target.get()) : nullptr;
+        if (number && best->Valid() && std::to_string(number->numberRepresentation) == read.samples[k].label)
+            ++correct;
+    }
+    EXPECT_GT(correct, static_cast<int>(kSamples) * 3 / 4);
+}
