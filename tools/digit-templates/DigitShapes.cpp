@@ -15,6 +15,11 @@ constexpr float kBottom = -0.5f;
 // and wide hands stretch the same shape.
 const std::vector<WritingStyle> kUsualStyles = {
     {"upright", 0.0f, 1.0f}, {"lean", 0.25f, 1.0f}, {"narrow", 0.12f, 0.7f}, {"wide", 0.12f, 1.35f}};
+// Styles of a shape whose narrow form reads as another digit (a narrow 2 or 7 is a 1 with a
+// flag, a narrow two-stroke 9 a 4).
+const std::vector<WritingStyle> kBroadStyles = {{"upright", 0.0f, 1.0f}, {"lean", 0.25f, 1.0f}, {"wide", 0.12f, 1.35f}};
+// Styles of a round shape that, narrow or leaning, a 1 with flag and base can follow.
+const std::vector<WritingStyle> kRoundStyles = {{"upright", 0.0f, 1.0f}, {"wide", 0.12f, 1.35f}};
 // Styles of a shape that leaning back would make into another digit.
 const std::vector<WritingStyle> kForwardStyles = {{"upright", 0.0f, 1.0f}, {"lean", 0.2f, 1.0f}};
 // A shape that is almost a line (the plain 1) only changes by its lean.
@@ -108,7 +113,7 @@ void AddTwos(DigitCatalogue& c)
             .ArcTo({0, 0.25f}, {0.3f, 0.25f}, 150.0f, 0.0f)
             .CurveTo({0.3f, -0.05f}, {-0.2f, -0.3f}, {-0.35f, kBottom})
             .LineTo({0.35f, kBottom});
-        c.Add(2, "two_curved", p, kUsualStyles);
+        c.Add(2, "two_curved", p, kBroadStyles);
     }
     // A little loop where the neck meets the base.
     {
@@ -118,7 +123,7 @@ void AddTwos(DigitCatalogue& c)
             .LineTo({-0.3f, -0.4f})
             .ArcTo({-0.22f, -0.42f}, {0.1f, 0.08f}, 170.0f, 320.0f)
             .LineTo({0.35f, kBottom});
-        c.Add(2, "two_loop", p, kUsualStyles);
+        c.Add(2, "two_loop", p, kBroadStyles);
     }
 }
 
@@ -250,7 +255,7 @@ void AddSevens(DigitCatalogue& c)
     {
         PenPath p;
         p.Start({-0.32f, kTop - 0.12f}).LineTo(barLeft).LineTo(barRight).LineTo(foot);
-        c.Add(7, "seven_tick", p, kUsualStyles);
+        c.Add(7, "seven_tick", p, kBroadStyles);
     }
     // The crossbar as a second stroke through the middle of the stem.
     {
@@ -303,6 +308,18 @@ void AddEights(DigitCatalogue& c)
             .CurveTo({-0.2f, 0.0f}, {0.2f, 0.05f}, PenPath::OnEllipse(topCentre, topRadii, -30.0f))
             .ArcTo(topCentre, topRadii, -30.0f, 95.0f);
         c.Add(8, "eight_top", p, kUsualStyles);
+    }
+    // Begun at the lower left: round the bottom loop, up across the waist, round the top
+    // loop and back down across the waist.
+    {
+        PenPath p;
+        p.Start(PenPath::OnEllipse(lowCentre, lowRadii, -150.0f))
+            .ArcTo(lowCentre, lowRadii, -150.0f, -200.0f)
+            .CurveTo({-0.2f, 0.0f}, {0.15f, 0.08f}, PenPath::OnEllipse(topCentre, topRadii, -40.0f))
+            .ArcTo(topCentre, topRadii, -40.0f, 220.0f)
+            .CurveTo({0.05f, 0.02f}, {0.27f, -0.05f}, PenPath::OnEllipse(lowCentre, lowRadii, 20.0f))
+            .ArcTo(lowCentre, lowRadii, 20.0f, -140.0f);
+        c.Add(8, "eight_bottom", p, kRoundStyles);
     }
     // Two stacked loops, each begun at its top.
     {
@@ -374,7 +391,7 @@ void AddNines(DigitCatalogue& c)
         PenPath p;
         p.Start(PenPath::OnEllipse(centre, radii, 20.0f)).ArcTo(centre, radii, 20.0f, 380.0f);
         p.Start(PenPath::OnEllipse(centre, radii, 10.0f)).LineTo({0.24f, kBottom});
-        c.Add(9, "nine_2s", p, kUsualStyles);
+        c.Add(9, "nine_2s", p, kBroadStyles);
     }
 }
 
