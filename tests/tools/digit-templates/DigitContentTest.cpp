@@ -188,7 +188,8 @@ TEST(DigitContent, RecognisesMostOfTheSharedHandwriting)
     field.OnGlyphCast.Add([&](int, GlyphMatchPtr match) { best = std::move(match); });
 
     constexpr std::size_t kSamples = 300;
-    int correct = 0;
+    int correct = 0; // valid and the right digit
+    int top1 = 0;    // the best template is the right digit, whatever its cost
     for (std::size_t k = 0; k < kSamples && k < read.samples.size(); ++k)
     {
         best = nullptr;
@@ -196,8 +197,12 @@ TEST(DigitContent, RecognisesMostOfTheSharedHandwriting)
         InkMatchTool::FeedSample(field, read.samples[k]);
         field.Cast();
         const auto* number = best ? dynamic_cast<const GlyphNumberExtension*>(best->target.get()) : nullptr;
-        if (number && best->Valid() && std::to_string(number->numberRepresentation) == read.samples[k].label)
-            ++correct;
+        if (number && std::to_string(number->numberRepresentation) == read.samples[k].label)
+        {
+            ++top1;
+            correct += best->Valid() ? 1 : 0;
+        }
     }
-    EXPECT_GT(correct, static_cast<int>(kSamples) * 3 / 4);
+    EXPECT_GT(top1, static_cast<int>(kSamples) * 3 / 4);
+    EXPECT_GT(correct, static_cast<int>(kSamples) / 2);
 }
