@@ -1,14 +1,17 @@
 #include "app/Scenes.h"
 
 #include "app/TitleScene.h"
+#include "platform/engine/ui/gallery/GalleryScene.h"
 #include "platform/engine/SceneManager.h"
+#include "recognition/components/inklab/InkLabScene.h"
 
 void RegisterScenes()
 {
     SceneManager::Register("title", &BuildTitleScene);
+    SceneManager::Register("ink-lab", static_cast<void (*)(Scene&)>(&BuildInkLabScene));
 }
 
 std::vector<std::string> SceneNames()
 {
-    return {"title"};
+    return {"title", "ink-lab"};
 }
