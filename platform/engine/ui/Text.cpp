@@ -94,6 +94,8 @@ void Text::Draw(GraphicDrawContext& context)
         const float left = r.xMin() + (r.width - line.width) * align.x;
         for (const UiInternal::TextPiece& piece : line.pieces)
         {
+            if (piece.text.find_first_not_of(' ') == std::string::npos)
+                continue; // blank runs only advance; nothing to rasterise
             const TextTexture& raster =
                 context.device->RasterizeText(piece.font, piece.pixelSize, piece.text, Color32{255, 255, 255, 255});
             if (!raster.texture.valid())
