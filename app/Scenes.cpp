@@ -8,10 +8,11 @@
 void RegisterScenes()
 {
     SceneManager::Register("title", &BuildTitleScene);
+    SceneManager::Register("gallery", &BuildGalleryScene);
     SceneManager::Register("ink-lab", static_cast<void (*)(Scene&)>(&BuildInkLabScene));
 }
 
 std::vector<std::string> SceneNames()
 {
-    return {"title", "ink-lab"};
+    return {"title", "gallery", "ink-lab"};
 }
