@@ -83,11 +83,19 @@ void Canvas::BuildDrawList(DrawList& list, GraphicsDevice* device) const
     });
 }
 
+bool Canvas::isRootCanvas() const
+{
+    for (const GameObject* o = gameObject() ? gameObject()->parent() : nullptr; o; o = o->parent())
+        if (o->GetComponent<Canvas>())
+            return false;
+    return true;
+}
+
 std::vector<Canvas*> Canvas::ActiveCanvases()
 {
     std::vector<Canvas*> result;
     for (Canvas* canvas : Registry())
-        if (canvas->isActiveAndEnabled())
+        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas())
             result.push_back(canvas);
     std::stable_sort(result.begin(), result.end(),
         [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -97,7 +105,24 @@ std::vector<Canvas*> Canvas::ActiveCanvases()
 void Canvas::OnEnable()
 {
     Registry().push_back(this);
+    AddLayer();
+}
+
+void Canvas::LateUpdate()
+{
+    if (_layer != 0 && _layerOrder != sortingOrder)
+    {
+        RemoveLayer();
+        AddLayer();
+    }
+}
+
+void Canvas::AddLayer()
+{
+    _layerOrder = sortingOrder;
     _layer = FrameRenderer::AddLayer(sortingOrder, [this](GraphicsDevice& device) {
+        if (!isRootCanvas())
+            return; // drawn by the canvas above it
         const WindowSize size = device.GetWindowSize();
         UpdateCanvas({static_cast<float>(size.width), static_cast<float>(size.height)});
         _list.Clear();
@@ -107,10 +132,15 @@ void Canvas::OnEnable()
     });
 }
 
+void Canvas::RemoveLayer()
+{
+    FrameRenderer::RemoveLayer(_layer);
+    _layer = 0;
+}
+
 void Canvas::OnDisable()
 {
     auto& registry = Registry();
     registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
-    FrameRenderer::RemoveLayer(_layer);
-    _layer = 0;
+    RemoveLayer();
 }

@@ -6,6 +6,8 @@
 /// is the window divided by the scale factor (canvas units) and its local
 /// scale is the factor, so world space below a canvas is window pixels (y
 /// up, origin bottom-left) and children are laid out in canvas units.
+/// A Canvas below another one is drawn as part of the outer canvas (its
+/// sortingOrder and scaler are not used).
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Vector2.h"
@@ -51,16 +53,25 @@ public:
     Vector2 CanvasToScreenPoint(Vector2 canvasPoint) const { return canvasPoint * _scaleFactor; }
     Vector2 ScreenToCanvasPoint(Vector2 screenPoint) const { return screenPoint / _scaleFactor; }
 
-    /// The enabled canvases of active objects, by ascending sortingOrder
+    /// True when no ancestor carries a Canvas (only root canvases draw and take the pointer).
+    bool isRootCanvas() const;
+
+    /// The enabled root canvases of active objects, by ascending sortingOrder
     /// (equal orders in the order they were enabled).
     static std::vector<Canvas*> ActiveCanvases();
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// Moves the frame layer when sortingOrder changed.
+    void LateUpdate() override;
 
 private:
+    void AddLayer();
+    void RemoveLayer();
+
     float _scaleFactor = 1.0f;
     int _layer = 0;
+    int _layerOrder = 0;
     DrawList _list;
 };

@@ -107,4 +107,35 @@ TEST_F(UiSceneTest, TextDrawsAlignedTintedRunsFromTheCache)
     StepFrames(5);
     EXPECT_EQ(device.textRasterizations(), rasterised) << "unchanged text is not rasterised again";
 }
+TEST_F(UiSceneTest, CanvasesDrawBySortingOrderAndNestedCanvasesOnce)
+{
+    Canvas *first = nullptr, *second = nullptr;
+    Load([&](Scene& s) {
+        GameObject* a = UiTest::CreateCanvas(s);
+        first = a->GetComponent<Canvas>();
+        UiTest::CreateBox(a, "A", Rect{0, 0, 10, 10})->AddComponent<Image>()->sprite = Sprite::FromTexture(Texture{1, 1, 1});
+        GameObject* nested = UiTest::CreateBox(a, "Nested", Rect{0, 0, 10, 10});
+        nested->AddComponent<Canvas>()->sortingOrder = 100;
+        UiTest::CreateBox(nested, "N", Rect{0, 0, 10, 10})->AddComponent<Image>()->sprite = Sprite::FromTexture(Texture{2, 1, 1});
+        GameObject* b = s.CreateGameObject("Second");
+        second = b->AddComponent<Canvas>();
+        second->sortingOrder = 5;
+        UiTest::CreateBox(b, "B", Rect{0, 0, 10, 10})->AddComponent<Image>()->sprite = Sprite::FromTexture(Texture{3, 1, 1});
+    });
+    StepFrames(1);
+    auto firstTextures = [&] {
+        std::vector<std::uint32_t> ids;
+        for (const DrawList& list : device.drawnLists())
+            for (const DrawBatch& batch : list.batches)
+                ids.push_back(batch.texture.id);
+        return ids;
+    };
+    EXPECT_EQ(firstTextures(), (std::vector<std::uint32_t>{1, 2, 3})) << "the nested canvas is drawn once, inside its parent";
+    EXPECT_EQ(Canvas::ActiveCanvases(), (std::vector<Canvas*>{first, second}));
+
+    second->sortingOrder = -1;
+    StepFrames(2); // the layer moves after the frame's updates
+    EXPECT_EQ(firstTextures(), (std::vector<std::uint32_t>{3, 1, 2}));
+    EXPECT_EQ(Canvas::ActiveCanvases(), (std::vector<Canvas*>{second, first}));
+}
 } // namespace
