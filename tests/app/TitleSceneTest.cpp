@@ -115,3 +115,25 @@ TEST_F(HeadlessRun, ScreenshotIntoAMissingFolderFails)
     EXPECT_EQ(Run(), kExitNoDisplay);
     EXPECT_NE(errors.str().find("cannot write"), std::string::npos) << errors.str();
 }
+
+// The replay path end to end: recorded input clicks the gallery's button and
+// drags its list (reference-canvas positions for the 600 × 800 window).
+TEST_F(HeadlessRun, ReplayClicksTheGalleryButtonAndDragsItsList)
+{
+    std::ofstream(folder / "gallery.json") << R"([
+        {"t": 0.10, "type": "down", "x": 986, "y": 1126},
+        {"t": 0.20, "type": "up", "x": 986, "y": 1126},
+        {"t": 0.40, "type": "down", "x": 410, "y": 400},
+        {"t": 0.45, "type": "move", "x": 410, "y": 500},
+        {"t": 0.50, "type": "move", "x": 410, "y": 650},
+        {"t": 0.55, "type": "up", "x": 410, "y": 650}
+    ])";
+    options.scene = "gallery";
+    options.replay = (folder / "gallery.json").string();
+    options.frames = 60;
+    LogCapture log;
+    ASSERT_EQ(Run(), 0) << errors.str();
+    EXPECT_EQ(log.Count("gallery button clicked"), 1);
+    EXPECT_EQ(log.Count("gallery list drag begin"), 1);
+    EXPECT_EQ(log.Count("gallery list drag end"), 1);
+}
