@@ -108,3 +108,17 @@ void UiScene::DragThrough(const RectTransform& rect, const std::vector<Vector2>&
         points.push_back(UiTest::PointInRect(rect, f));
     Drag(points);
 }
+
+void UiScene::TapCanvas(Vector2 canvasUnits)
+{
+    Tap(CanvasPoint(canvasUnits));
+}
+
+void UiScene::DragCanvas(const std::vector<Vector2>& canvasPoints)
+{
+    std::vector<Vector2> points;
+    points.reserve(canvasPoints.size());
+    for (Vector2 p : canvasPoints)
+        points.push_back(CanvasPoint(p));
+    Drag(points);
+}

@@ -58,6 +58,9 @@ public:
     void Drag(const std::vector<Vector2>& screenPoints);
     /// Drag through a rectangle: the points are fractions (0..1) of it.
     void DragThrough(const RectTransform& rect, const std::vector<Vector2>& fractions);
+    /// Tap and Drag with points in reference-canvas units (the first active canvas).
+    void TapCanvas(Vector2 canvasUnits);
+    void DragCanvas(const std::vector<Vector2>& canvasPoints);
 
     NullGraphicsDevice device{kWindowWidth, kWindowHeight};
 };

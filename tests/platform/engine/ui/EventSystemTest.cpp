@@ -296,4 +296,48 @@ TEST_F(EventSystemTest, PressTargetDestroyedMidGestureGetsNothingMore)
     StepFrames(1);
     EXPECT_TRUE(parentProbe->events.empty()) << "a release after the press target is gone is no click on its parent";
 }
+TEST_F(EventSystemTest, PolylineDragThroughAFieldDeliversEveryMoveInOrder)
+{
+    GameObject* field = nullptr;
+    LoadCanvas([&](GameObject& c) {
+        field = AddImage(&c, "Field", Rect{200, 200, 600, 400});
+        field->AddComponent<DragProbe>();
+    });
+    // An L through the field: right along its middle, then up.
+    DragThrough(field->transform(), {{0.1f, 0.5f}, {0.9f, 0.5f}, {0.9f, 0.9f}});
+    auto* probe = field->GetComponent<DragProbe>();
+    ASSERT_GE(probe->events.size(), 4u);
+    EXPECT_EQ(probe->events.front(), "init");
+    EXPECT_EQ(probe->events[1], "begin");
+    EXPECT_EQ(probe->events.back(), "end");
+    const Vector2 start = UiTest::PointInRect(field->transform(), {0.1f, 0.5f});
+    const Vector2 corner = UiTest::PointInRect(field->transform(), {0.9f, 0.5f});
+    const Vector2 end = UiTest::PointInRect(field->transform(), {0.9f, 0.9f});
+    float previousX = start.x, previousY = start.y;
+    bool reachedCorner = false;
+    for (std::size_t i = 2; i + 1 < probe->events.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(probe->events[i], "drag");
+        const PointerEventData& e = probe->data[i];
+        EXPECT_EQ(e.pressPosition, start);
+        EXPECT_LE(e.delta.magnitude(), UiScene::kDragStepPixels + 1e-3f);
+        EXPECT_GE(e.position.x, previousX - 1e-3f) << "moves only rightward, then upward";
+        EXPECT_GE(e.position.y, previousY - 1e-3f);
+        reachedCorner = reachedCorner || e.position == corner;
+        previousX = e.position.x;
+        previousY = e.position.y;
+    }
+    EXPECT_TRUE(reachedCorner);
+    EXPECT_EQ(probe->data.back().position, end);
+
+    // The same gesture given in reference-canvas units.
+    probe->events.clear();
+    probe->data.clear();
+    DragCanvas({{260, 400}, {740, 400}});
+    ASSERT_GE(probe->data.size(), 3u);
+    EXPECT_EQ(probe->data.back().position, (Vector2{370, 200}));
+    TapCanvas({400, 400});
+    EXPECT_EQ(probe->events.back(), "init") << "a tap starts no drag";
+}
 } // namespace
