@@ -12,44 +12,52 @@ constexpr float kTop = 0.5f;
 constexpr float kBottom = -0.5f;
 
 // Writing styles. Most children and adults lean their digits a little to the right; narrow
-// and wide hands stretch the same shape.
-const std::vector<WritingStyle> kUsualStyles = {
-    {"upright", 0.0f, 1.0f}, {"lean", 0.25f, 1.0f}, {"narrow", 0.12f, 0.7f}, {"wide", 0.12f, 1.35f}};
-// Styles of a shape whose narrow form reads as another digit (a narrow 2 or 7 is a 1 with a
-// flag, a narrow two-stroke 9 a 4).
-const std::vector<WritingStyle> kBroadStyles = {{"upright", 0.0f, 1.0f}, {"lean", 0.25f, 1.0f}, {"wide", 0.12f, 1.35f}};
-// Styles of a round shape that, narrow or leaning, a 1 with flag and base can follow.
-const std::vector<WritingStyle> kRoundStyles = {{"upright", 0.0f, 1.0f}, {"wide", 0.12f, 1.35f}};
-// Styles of a shape that leaning back would make into another digit.
-const std::vector<WritingStyle> kForwardStyles = {{"upright", 0.0f, 1.0f}, {"lean", 0.2f, 1.0f}};
-// A shape that is almost a line (the plain 1) only changes by its lean.
-const std::vector<WritingStyle> kLineStyles = {
-    {"upright", 0.0f, 1.0f}, {"lean", 0.2f, 1.0f}, {"back", -0.12f, 1.0f}};
+// and wide hands stretch the same shape. Each shape comes in the styles writers use for it:
+// a style that would turn it into another digit (a narrow 2 is a 1 with a flag and a base, a
+// 1 leaning back a 7 without a bar) is left out, and so is one nobody writes that shape in.
+constexpr WritingStyle kUpright{"upright", 0.0f, 1.0f};
+constexpr WritingStyle kLean{"lean", 0.25f, 1.0f};
+constexpr WritingStyle kNarrow{"narrow", 0.12f, 0.7f};
+constexpr WritingStyle kWide{"wide", 0.12f, 1.35f};
+// Lines (the 1) only change by their lean.
+constexpr WritingStyle kLineLean{"lean", 0.2f, 1.0f};
+constexpr WritingStyle kBack{"back", -0.12f, 1.0f};
+
+const std::vector<WritingStyle> kAllStyles = {kUpright, kLean, kNarrow, kWide};
+const std::vector<WritingStyle> kSlimStyles = {kUpright, kLean, kNarrow};
 
 void AddZeros(DigitCatalogue& c)
 {
     // Round 0: an ellipse begun near the top and drawn counter-clockwise, closed with a
     // little overlap or left just short of closing.
-    struct RoundZero { const char* name; float startDeg; float sweepDeg; };
-    for (RoundZero z : {RoundZero{"zero_round", 110.0f, 380.0f}, RoundZero{"zero_round_open", 80.0f, 340.0f},
-                        RoundZero{"zero_round_overlap", 120.0f, 420.0f}})
+    struct RoundZero { const char* name; float startDeg; float sweepDeg; std::vector<WritingStyle> styles; };
+    for (const RoundZero& z : {RoundZero{"zero_round", 110.0f, 380.0f, kAllStyles},
+                               RoundZero{"zero_round_open", 80.0f, 340.0f, {kUpright}},
+                               RoundZero{"zero_round_overlap", 120.0f, 420.0f, {kUpright, kLean, kWide}}})
     {
         PenPath p;
         p.Start(PenPath::OnEllipse({0, 0}, {0.4f, 0.5f}, z.startDeg)).ArcTo({0, 0}, {0.4f, 0.5f}, z.startDeg, z.startDeg + z.sweepDeg);
-        c.Add(0, z.name, p, kUsualStyles);
+        c.Add(0, z.name, p, z.styles);
     }
     // Pointed 0: a teardrop begun at its pointed top.
     {
         PenPath p;
         p.Start({0, kTop}).CurveTo({-0.45f, 0.3f}, {-0.5f, kBottom}, {0, kBottom}).CurveTo({0.5f, kBottom}, {0.45f, 0.3f}, {0, kTop});
-        c.Add(0, "zero_pointed", p, kUsualStyles);
+        c.Add(0, "zero_pointed", p, kAllStyles);
     }
     // Two strokes: the left half, then the right half, both from the top down.
     {
         PenPath p;
         p.Start({0, kTop}).ArcTo({0, 0}, {0.4f, 0.5f}, 90.0f, 270.0f);
         p.Start({0, kTop}).ArcTo({0, 0}, {0.4f, 0.5f}, 90.0f, -90.0f);
-        c.Add(0, "zero_halves_2s", p, kUsualStyles);
+        c.Add(0, "zero_halves_2s", p, {kUpright});
+    }
+    // The slashed zero: the ellipse, then a stroke across it from upper right to lower left.
+    {
+        PenPath p;
+        p.Start(PenPath::OnEllipse({0, 0}, {0.4f, 0.5f}, 110.0f)).ArcTo({0, 0}, {0.4f, 0.5f}, 110.0f, 470.0f);
+        p.Start({0.3f, 0.3f}).LineTo({-0.35f, -0.4f});
+        c.Add(0, "zero_slashed_2s", p, {kUpright, kLean});
     }
 }
 
@@ -58,40 +66,46 @@ void AddOnes(DigitCatalogue& c)
     {
         PenPath p;
         p.Start({0, kTop}).LineTo({0, kBottom});
-        c.Add(1, "one_line", p, kLineStyles);
+        c.Add(1, "one_line", p, {kUpright, kLineLean});
     }
-    // The flag: a short up-stroke into the top, steep or reaching far down the left.
-    struct Flag { const char* name; float dx; float dy; };
-    for (Flag f : {Flag{"one_flag", 0.2f, 0.2f}, Flag{"one_flag_long", 0.25f, 0.4f}})
+    // The flag: an up-stroke into the top, short and steep, reaching far out to the left, or
+    // begun almost at the baseline.
+    struct Flag { const char* name; float dx; float dy; std::vector<WritingStyle> styles; };
+    for (const Flag& f : {Flag{"one_flag", 0.2f, 0.2f, {kUpright, kLineLean}},
+                          Flag{"one_flag_long", 0.25f, 0.4f, {kUpright, kLineLean, kBack}},
+                          Flag{"one_flag_wide", 0.4f, 0.3f, {kUpright, kLineLean}},
+                          Flag{"one_upstroke", 0.3f, 0.85f, {kUpright, kLineLean}}})
     {
         PenPath p;
         p.Start({-f.dx, kTop - f.dy}).LineTo({0, kTop}).LineTo({0, kBottom});
-        c.Add(1, f.name, p, kLineStyles);
+        c.Add(1, f.name, p, f.styles);
 
+        if (f.dy > 0.5f || f.dx > 0.3f)
+            continue; // with a base these read as a 2 or a 4
         PenPath b;
         b.Start({-f.dx, kTop - f.dy}).LineTo({0, kTop}).LineTo({0, kBottom});
         b.Start({-0.25f, kBottom}).LineTo({0.25f, kBottom});
-        c.Add(1, std::string(f.name) + "_base_2s", b, kLineStyles);
+        c.Add(1, std::string(f.name) + "_base_2s", b, {kLineLean});
     }
-    // Flag, stem and base in one movement, the base drawn out to the left and back. Leaning
-    // back it would be a 2 with a flat top, so it only comes upright or leaning forward.
+    // Flag, stem and base in one movement, the base drawn out to the left and back. Upright
+    // or leaning back it is a 2 with a flat top, so it only comes leaning forward.
     {
         PenPath p;
         p.Start({-0.2f, kTop - 0.25f}).LineTo({0, kTop}).LineTo({0, kBottom}).LineTo({-0.25f, kBottom}).LineTo({0.25f, kBottom});
-        c.Add(1, "one_flag_base", p, kForwardStyles);
+        c.Add(1, "one_flag_base", p, {kLineLean});
     }
     // The flag as its own stroke, then the stem.
     {
         PenPath p;
         p.Start({-0.2f, kTop - 0.2f}).LineTo({0, kTop});
         p.Start({0, kTop}).LineTo({0, kBottom});
-        c.Add(1, "one_flag_2s", p, kLineStyles);
+        c.Add(1, "one_flag_2s", p, {kUpright});
     }
     {
         PenPath p;
         p.Start({0, kTop}).LineTo({0, kBottom});
         p.Start({-0.25f, kBottom}).LineTo({0.25f, kBottom});
-        c.Add(1, "one_base_2s", p, kLineStyles);
+        c.Add(1, "one_base_2s", p, {kUpright});
     }
 }
 
@@ -104,7 +118,7 @@ void AddTwos(DigitCatalogue& c)
             .ArcTo({0, 0.22f}, {0.32f, 0.28f}, 160.0f, -30.0f)
             .LineTo({-0.35f, kBottom})
             .LineTo({0.35f, kBottom});
-        c.Add(2, "two", p, kUsualStyles);
+        c.Add(2, "two", p, kSlimStyles);
     }
     // A curved neck (a swan's neck) into the base.
     {
@@ -113,7 +127,7 @@ void AddTwos(DigitCatalogue& c)
             .ArcTo({0, 0.25f}, {0.3f, 0.25f}, 150.0f, 0.0f)
             .CurveTo({0.3f, -0.05f}, {-0.2f, -0.3f}, {-0.35f, kBottom})
             .LineTo({0.35f, kBottom});
-        c.Add(2, "two_curved", p, kBroadStyles);
+        c.Add(2, "two_curved", p, {kUpright, kLean});
     }
     // A little loop where the neck meets the base.
     {
@@ -123,7 +137,7 @@ void AddTwos(DigitCatalogue& c)
             .LineTo({-0.3f, -0.4f})
             .ArcTo({-0.22f, -0.42f}, {0.1f, 0.08f}, 170.0f, 320.0f)
             .LineTo({0.35f, kBottom});
-        c.Add(2, "two_loop", p, kBroadStyles);
+        c.Add(2, "two_loop", p, {kUpright, kLean});
     }
 }
 
@@ -138,13 +152,13 @@ void AddThrees(DigitCatalogue& c)
             .ArcTo({0, 0.25f}, {0.28f, 0.25f}, 150.0f, t.topSweepEnd)
             .LineTo({t.middleX, 0.0f})
             .ArcTo({0, -0.24f}, {0.32f, 0.26f}, 90.0f, -150.0f);
-        c.Add(3, t.name, p, kUsualStyles);
+        c.Add(3, t.name, p, kSlimStyles);
     }
     // A flat top: a bar, a diagonal to the middle, then the lower bow.
     {
         PenPath p;
         p.Start({-0.3f, kTop}).LineTo({0.3f, kTop}).LineTo({-0.05f, 0.02f}).ArcTo({0, -0.24f}, {0.32f, 0.26f}, 90.0f, -150.0f);
-        c.Add(3, "three_flat", p, kUsualStyles);
+        c.Add(3, "three_flat", p, kAllStyles);
     }
 }
 
@@ -157,32 +171,32 @@ void AddFours(DigitCatalogue& c)
         PenPath p;
         p.Start({-0.15f, kTop}).LineTo({-0.35f, kBar}).LineTo({0.35f, kBar});
         p.Start({kStemX, 0.25f}).LineTo({kStemX, kBottom});
-        c.Add(4, "four_open_2s", p, kUsualStyles);
+        c.Add(4, "four_open_2s", p, kAllStyles);
     }
     // Closed 4: the diagonal starts at the top of the stem.
     {
         PenPath p;
         p.Start({kStemX, kTop}).LineTo({-0.35f, kBar}).LineTo({0.35f, kBar});
         p.Start({kStemX, kTop}).LineTo({kStemX, kBottom});
-        c.Add(4, "four_closed_2s", p, kUsualStyles);
+        c.Add(4, "four_closed_2s", p, kAllStyles);
     }
     // Open 4 with an upright left side and a rounded corner.
     {
         PenPath p;
         p.Start({-0.25f, kTop}).LineTo({-0.28f, 0.0f}).CurveTo({-0.28f, -0.1f}, {-0.25f, kBar}, {-0.15f, kBar}).LineTo({0.35f, kBar});
         p.Start({kStemX, 0.15f}).LineTo({kStemX, kBottom});
-        c.Add(4, "four_upright_2s", p, kUsualStyles);
+        c.Add(4, "four_upright_2s", p, kSlimStyles);
     }
     // One stroke: the L, up to the top of the stem, and down the stem.
     {
         PenPath p;
         p.Start({-0.15f, kTop}).LineTo({-0.35f, kBar}).LineTo({0.3f, kBar}).LineTo({kStemX, 0.3f}).LineTo({kStemX, kBottom});
-        c.Add(4, "four_open", p, kUsualStyles);
+        c.Add(4, "four_open", p, {kUpright, kWide});
     }
     // One stroke written fast: down the left side, a U-turn where the crossbar would be, a
     // short rise on the right and back down the stem.
-    struct FastFour { const char* name; float rise; };
-    for (FastFour f : {FastFour{"four_turn", 0.08f}, FastFour{"four_turn_high", 0.25f}})
+    struct FastFour { const char* name; float rise; std::vector<WritingStyle> styles; };
+    for (const FastFour& f : {FastFour{"four_turn", 0.08f, kAllStyles}, FastFour{"four_turn_high", 0.25f, {kUpright, kLean, kWide}}})
     {
         PenPath p;
         p.Start({-0.22f, kTop})
@@ -190,13 +204,13 @@ void AddFours(DigitCatalogue& c)
             .CurveTo({-0.25f, -0.22f}, {kStemX, -0.22f}, {kStemX, kBar + 0.02f})
             .LineTo({kStemX, kBar + f.rise})
             .LineTo({kStemX, kBottom});
-        c.Add(4, f.name, p, kUsualStyles);
+        c.Add(4, f.name, p, f.styles);
     }
     // One stroke, closed: the top of the stem, down-left, across to the stem, down.
     {
         PenPath p;
         p.Start({kStemX, kTop}).LineTo({-0.35f, kBar}).LineTo({kStemX + 0.2f, kBar}).LineTo({kStemX, kBar}).LineTo({kStemX, kBottom});
-        c.Add(4, "four_closed", p, kUsualStyles);
+        c.Add(4, "four_closed", p, {kUpright, kWide});
     }
 }
 
@@ -216,28 +230,31 @@ void AddFives(DigitCatalogue& c)
         two.Start({-0.22f, kTop}).LineTo({-0.26f, kBottom + 0.3f * f.belly + 0.15f});
         belly(two, f.belly);
         two.Start({-0.22f, kTop}).LineTo({0.32f, kTop});
-        c.Add(5, std::string(f.name) + "_2s", two, kUsualStyles);
+        c.Add(5, std::string(f.name) + "_2s", two, f.belly > 1.0f ? kSlimStyles : kAllStyles);
+        // Written in one movement the big belly reads as a 9 with a curled foot.
+        if (f.belly > 1.0f)
+            continue;
 
         PenPath one;
         one.Start({0.32f, kTop}).LineTo({-0.22f, kTop}).LineTo({-0.26f, kBottom + 0.3f * f.belly + 0.15f});
         belly(one, f.belly);
-        c.Add(5, f.name, one, kUsualStyles);
+        c.Add(5, f.name, one, kSlimStyles);
     }
 }
 
 void AddSixes(DigitCatalogue& c)
 {
     // A curve down the left side into a loop at the bottom, closed across the stem or left open.
-    struct Six { const char* name; float loop; float endDeg; };
-    for (Six s : {Six{"six", 0.28f, 540.0f}, Six{"six_big_loop", 0.36f, 540.0f}, Six{"six_small_loop", 0.2f, 540.0f},
-                  Six{"six_open", 0.28f, 480.0f}})
+    struct Six { const char* name; float loop; float endDeg; std::vector<WritingStyle> styles; };
+    for (const Six& s : {Six{"six", 0.28f, 540.0f, {kUpright, kNarrow}}, Six{"six_small_loop", 0.2f, 540.0f, kSlimStyles},
+                         Six{"six_open", 0.28f, 480.0f, kSlimStyles}})
     {
         const Vec2 centre{0.02f, kBottom + s.loop};
         const Vec2 radii{0.28f, s.loop};
         PenPath p;
         p.Start({0.22f, kTop}).CurveTo({-0.1f, 0.45f}, {-0.28f, 0.1f}, PenPath::OnEllipse(centre, radii, 180.0f));
         p.ArcTo(centre, radii, 180.0f, s.endDeg);
-        c.Add(6, s.name, p, kUsualStyles);
+        c.Add(6, s.name, p, s.styles);
     }
 }
 
@@ -249,34 +266,27 @@ void AddSevens(DigitCatalogue& c)
     {
         PenPath p;
         p.Start(barLeft).LineTo(barRight).LineTo(foot);
-        c.Add(7, "seven", p, kUsualStyles);
+        c.Add(7, "seven", p, kAllStyles);
     }
     // The bar begun with a small tick down at its left end.
     {
         PenPath p;
         p.Start({-0.32f, kTop - 0.12f}).LineTo(barLeft).LineTo(barRight).LineTo(foot);
-        c.Add(7, "seven_tick", p, kBroadStyles);
+        c.Add(7, "seven_tick", p, {kUpright, kWide});
     }
     // The crossbar as a second stroke through the middle of the stem.
     {
         PenPath p;
         p.Start(barLeft).LineTo(barRight).LineTo(foot);
         p.Start({-0.12f, -0.08f}).LineTo({0.3f, -0.05f});
-        c.Add(7, "seven_crossbar_2s", p, kUsualStyles);
+        c.Add(7, "seven_crossbar_2s", p, kAllStyles);
     }
     // The bar and the stem as two strokes, without a crossbar.
     {
         PenPath p;
         p.Start(barLeft).LineTo(barRight);
         p.Start(barRight).LineTo(foot);
-        c.Add(7, "seven_2s", p, kUsualStyles);
-    }
-    {
-        PenPath p;
-        p.Start(barLeft).LineTo(barRight);
-        p.Start(barRight).LineTo(foot);
-        p.Start({-0.12f, -0.08f}).LineTo({0.3f, -0.05f});
-        c.Add(7, "seven_crossbar_3s", p, kUsualStyles);
+        c.Add(7, "seven_2s", p, {kUpright});
     }
 }
 
@@ -296,7 +306,7 @@ void AddEights(DigitCatalogue& c)
             .ArcTo(lowCentre, lowRadii, 20.0f, -200.0f)
             .CurveTo({-0.2f, 0.0f}, {0.15f, 0.08f}, PenPath::OnEllipse(topCentre, topRadii, -40.0f))
             .ArcTo(topCentre, topRadii, -40.0f, 40.0f);
-        c.Add(8, "eight", p, kUsualStyles);
+        c.Add(8, "eight", p, kSlimStyles);
     }
     // Begun at the top and drawn the other way round (an S, then back up).
     {
@@ -307,7 +317,7 @@ void AddEights(DigitCatalogue& c)
             .ArcTo(lowCentre, lowRadii, 20.0f, -200.0f)
             .CurveTo({-0.2f, 0.0f}, {0.2f, 0.05f}, PenPath::OnEllipse(topCentre, topRadii, -30.0f))
             .ArcTo(topCentre, topRadii, -30.0f, 95.0f);
-        c.Add(8, "eight_top", p, kUsualStyles);
+        c.Add(8, "eight_top", p, kSlimStyles);
     }
     // Begun at the lower left: round the bottom loop, up across the waist, round the top
     // loop and back down across the waist.
@@ -319,14 +329,14 @@ void AddEights(DigitCatalogue& c)
             .ArcTo(topCentre, topRadii, -40.0f, 220.0f)
             .CurveTo({0.05f, 0.02f}, {0.27f, -0.05f}, PenPath::OnEllipse(lowCentre, lowRadii, 20.0f))
             .ArcTo(lowCentre, lowRadii, 20.0f, -140.0f);
-        c.Add(8, "eight_bottom", p, kRoundStyles);
+        c.Add(8, "eight_bottom", p, {kUpright});
     }
     // Two stacked loops, each begun at its top.
     {
         PenPath p;
         p.Start(PenPath::OnEllipse(topCentre, topRadii, 90.0f)).ArcTo(topCentre, topRadii, 90.0f, 450.0f);
         p.Start(PenPath::OnEllipse(lowCentre, lowRadii, 90.0f)).ArcTo(lowCentre, lowRadii, 90.0f, 450.0f);
-        c.Add(8, "eight_loops_2s", p, kUsualStyles);
+        c.Add(8, "eight_loops_2s", p, {kUpright});
     }
 }
 
@@ -336,12 +346,13 @@ void AddNines(DigitCatalogue& c)
     // slanting down to the left, or curling left at the foot. Small loops over long stems
     // and loops reaching half-way down are both common.
     enum class Stem { Straight, Slant, Curl };
-    struct Nine { const char* name; float loopHeight; Stem stem; float foot; };
-    for (Nine n : {Nine{"nine", 0.26f, Stem::Straight, 0.0f}, Nine{"nine_small", 0.2f, Stem::Straight, 0.0f},
-                   Nine{"nine_slant", 0.26f, Stem::Slant, 0.32f}, Nine{"nine_small_slant", 0.2f, Stem::Slant, 0.32f},
-                   Nine{"nine_far_slant", 0.17f, Stem::Slant, 0.6f},
-                   Nine{"nine_curl", 0.26f, Stem::Curl, 0.22f}, Nine{"nine_small_curl", 0.2f, Stem::Curl, 0.22f},
-                   Nine{"nine_hook", 0.22f, Stem::Curl, 0.4f}})
+    struct Nine { const char* name; float loopHeight; Stem stem; float foot; std::vector<WritingStyle> styles; };
+    for (const Nine& n : {Nine{"nine", 0.26f, Stem::Straight, 0.0f, kSlimStyles},
+                          Nine{"nine_small", 0.2f, Stem::Straight, 0.0f, kSlimStyles},
+                          Nine{"nine_small_slant", 0.2f, Stem::Slant, 0.32f, kSlimStyles},
+                          Nine{"nine_far_slant", 0.17f, Stem::Slant, 0.6f, kSlimStyles},
+                          Nine{"nine_small_curl", 0.2f, Stem::Curl, 0.22f, kAllStyles},
+                          Nine{"nine_hook", 0.22f, Stem::Curl, 0.4f, kSlimStyles}})
     {
         const Vec2 centre{0.0f, kTop - n.loopHeight};
         const Vec2 radii{0.26f, n.loopHeight};
@@ -361,12 +372,13 @@ void AddNines(DigitCatalogue& c)
             p.LineTo({stemTop.x, -0.2f}).CurveTo({stemTop.x, -0.45f}, {0.05f, kBottom}, {stemTop.x - n.foot - 0.22f, -0.42f + (n.foot - 0.22f)});
             break;
         }
-        c.Add(9, n.name, p, kUsualStyles);
+        c.Add(9, n.name, p, n.styles);
     }
     // The loop drawn clockwise from where the stem leaves it: along the bottom, up the left
     // side, over the top and down the stem.
-    struct ClockwiseNine { const char* name; float loopHeight; float foot; };
-    for (ClockwiseNine n : {ClockwiseNine{"nine_clockwise", 0.24f, 0.0f}, ClockwiseNine{"nine_clockwise_slant", 0.2f, 0.35f}})
+    struct ClockwiseNine { const char* name; float loopHeight; float foot; std::vector<WritingStyle> styles; };
+    for (const ClockwiseNine& n : {ClockwiseNine{"nine_clockwise", 0.24f, 0.0f, {kUpright, kNarrow}},
+                                   ClockwiseNine{"nine_clockwise_slant", 0.2f, 0.35f, kAllStyles}})
     {
         const Vec2 centre{0.0f, kTop - n.loopHeight};
         const Vec2 radii{0.26f, n.loopHeight};
@@ -374,7 +386,7 @@ void AddNines(DigitCatalogue& c)
         PenPath p;
         p.Start(PenPath::OnEllipse(centre, radii, -20.0f)).ArcTo(centre, radii, -20.0f, -360.0f);
         p.CurveTo({stemTop.x, centre.y - 0.3f}, {stemTop.x - 0.5f * n.foot, -0.3f}, {stemTop.x - n.foot, kBottom});
-        c.Add(9, n.name, p, kUsualStyles);
+        c.Add(9, n.name, p, n.styles);
     }
     // Open 9: the loop begun at its top right and left open where the stem starts.
     {
@@ -382,16 +394,30 @@ void AddNines(DigitCatalogue& c)
         const Vec2 radii{0.26f, 0.26f};
         PenPath p;
         p.Start(PenPath::OnEllipse(centre, radii, 70.0f)).ArcTo(centre, radii, 70.0f, 350.0f).LineTo({0.26f, kBottom});
-        c.Add(9, "nine_open", p, kUsualStyles);
+        c.Add(9, "nine_open", p, {kUpright});
     }
-    // Two strokes: the loop, then the stem.
+    // Two strokes: the loop, then the stem from its right side. (Narrow, or with a stem
+    // sweeping left, it reads as a two-stroke 4.)
     {
-        const Vec2 centre{0.0f, 0.24f};
-        const Vec2 radii{0.26f, 0.26f};
+        const Vec2 centre{0.0f, 0.26f};
+        const Vec2 radii{0.26f, 0.24f};
+        const Vec2 stemTop = PenPath::OnEllipse(centre, radii, 0.0f);
         PenPath p;
-        p.Start(PenPath::OnEllipse(centre, radii, 20.0f)).ArcTo(centre, radii, 20.0f, 380.0f);
-        p.Start(PenPath::OnEllipse(centre, radii, 10.0f)).LineTo({0.24f, kBottom});
-        c.Add(9, "nine_2s", p, kBroadStyles);
+        p.Start(PenPath::OnEllipse(centre, radii, 30.0f)).ArcTo(centre, radii, 30.0f, 380.0f);
+        p.Start(stemTop).LineTo({stemTop.x, kBottom});
+        c.Add(9, "nine_2s", p, {kUpright});
+    }
+    // Begun at the left of the loop: round the loop, back to its lower left, along its
+    // bottom to the right and down the stem. (Narrow, it is a 1 with a looped flag.)
+    {
+        const Vec2 centre{0.0f, 0.28f};
+        const Vec2 radii{0.26f, 0.22f};
+        PenPath p;
+        p.Start(PenPath::OnEllipse(centre, radii, 200.0f))
+            .ArcTo(centre, radii, 200.0f, 560.0f)
+            .LineTo(PenPath::OnEllipse(centre, radii, -30.0f))
+            .CurveTo({0.24f, -0.1f}, {0.15f, -0.3f}, {0.0f, kBottom});
+        c.Add(9, "nine_left", p, {kUpright, kLean});
     }
 }
 
