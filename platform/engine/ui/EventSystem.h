@@ -11,11 +11,13 @@
 ///           IDragHandler becomes the drag target and gets
 ///           IInitializePotentialDragHandler
 ///   move    once the pointer is kDragThresholdPixels from the press:
-///           IBeginDragHandler, then IDragHandler on every move; the press
-///           then loses its click (it gets IPointerUpHandler at once)
-///   up      IPointerUpHandler on the press; IPointerClickHandler when the
-///           release is over the same click handler and no drag took it;
-///           IEndDragHandler when dragging
+///           IBeginDragHandler, then IDragHandler on every move; when the
+///           drag target is another object than the press, the press loses
+///           its click (it gets IPointerUpHandler at once)
+///   up      IPointerUpHandler on the press; then IPointerClickHandler when
+///           the release is over the same click handler and the click was not
+///           lost (so an object that is its own drag target gets a click
+///           after its drag, before end-drag); then IEndDragHandler when dragging
 ///   hover   IPointerEnterHandler / IPointerExitHandler as the object under
 ///           the pointer changes (its parents included)
 ///

@@ -7,6 +7,7 @@
 #include "platform/engine/ui/ContentSizeFitter.h"
 #include "platform/engine/ui/EventHandlers.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/EventTrigger.h"
 #include "platform/engine/ui/ExecuteEvents.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Image.h"

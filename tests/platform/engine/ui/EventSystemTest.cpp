@@ -340,4 +340,35 @@ TEST_F(EventSystemTest, PolylineDragThroughAFieldDeliversEveryMoveInOrder)
     TapCanvas({400, 400});
     EXPECT_EQ(probe->events.back(), "init") << "a tap starts no drag";
 }
+TEST_F(EventSystemTest, EventTriggerForwardsEveryKindToItsListeners)
+{
+    EventTrigger* trigger = nullptr;
+    LoadCanvas([&](GameObject& c) {
+        GameObject* list = UiTest::CreateBox(&c, "List", Rect{0, 0, 1000, 1000});
+        list->AddComponent<DragProbe>();
+        GameObject* field = AddImage(list, "Field", Rect{0, 0, 600, 600});
+        trigger = field->AddComponent<EventTrigger>();
+    });
+    Events seen;
+    Vector2 beginPress;
+    trigger->onPointerDown.AddListener([&](PointerEventData&) { seen.push_back("down"); });
+    trigger->onPointerUp.AddListener([&](PointerEventData&) { seen.push_back("up"); });
+    trigger->onPointerClick.AddListener([&](PointerEventData&) { seen.push_back("click"); });
+    trigger->onBeginDrag.AddListener([&](PointerEventData& e) {
+        seen.push_back("begin");
+        beginPress = e.pressPosition;
+    });
+    trigger->onDrag.AddListener([&](PointerEventData&) { seen.push_back("drag"); });
+    trigger->onEndDrag.AddListener([&](PointerEventData&) { seen.push_back("end"); });
+
+    Tap({100, 100});
+    EXPECT_EQ(seen, (Events{"down", "up", "click"}));
+    seen.clear();
+    Drag({{100, 100}, {100, 116}});
+    EXPECT_EQ(seen, (Events{"down", "begin", "drag", "up", "click", "end"}))
+        << "the press is the drag target itself: it keeps its click, which comes before end-drag";
+    EXPECT_EQ(beginPress, (Vector2{100, 100}));
+    EXPECT_TRUE(trigger->gameObject()->parent()->GetComponent<DragProbe>()->events.empty())
+        << "the trigger takes the drag";
+}
 } // namespace
