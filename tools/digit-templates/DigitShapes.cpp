@@ -45,13 +45,6 @@ void AddZeros(DigitCatalogue& c)
         p.Start({0, kTop}).CurveTo({-0.45f, 0.3f}, {-0.5f, kBottom}, {0, kBottom}).CurveTo({0.5f, kBottom}, {0.45f, 0.3f}, {0, kTop});
         c.Add(0, "zero_pointed", p, kAllStyles);
     }
-    // Two strokes: the left half, then the right half, both from the top down.
-    {
-        PenPath p;
-        p.Start({0, kTop}).ArcTo({0, 0}, {0.4f, 0.5f}, 90.0f, 270.0f);
-        p.Start({0, kTop}).ArcTo({0, 0}, {0.4f, 0.5f}, 90.0f, -90.0f);
-        c.Add(0, "zero_halves_2s", p, {kUpright});
-    }
     // The slashed zero: the ellipse, then a stroke across it from upper right to lower left.
     {
         PenPath p;
@@ -71,7 +64,7 @@ void AddOnes(DigitCatalogue& c)
     // The flag: an up-stroke into the top, short and steep, reaching far out to the left, or
     // begun almost at the baseline.
     struct Flag { const char* name; float dx; float dy; std::vector<WritingStyle> styles; };
-    for (const Flag& f : {Flag{"one_flag", 0.2f, 0.2f, {kUpright, kLineLean}},
+    for (const Flag& f : {Flag{"one_flag", 0.2f, 0.2f, {kLineLean}},
                           Flag{"one_flag_long", 0.25f, 0.4f, {kUpright, kLineLean, kBack}},
                           Flag{"one_flag_wide", 0.4f, 0.3f, {kUpright, kLineLean}},
                           Flag{"one_upstroke", 0.3f, 0.85f, {kUpright, kLineLean}}})
@@ -93,6 +86,10 @@ void AddOnes(DigitCatalogue& c)
         PenPath p;
         p.Start({-0.2f, kTop - 0.25f}).LineTo({0, kTop}).LineTo({0, kBottom}).LineTo({-0.25f, kBottom}).LineTo({0.25f, kBottom});
         c.Add(1, "one_flag_base", p, {kLineLean});
+
+        PenPath l;
+        l.Start({-0.3f, kTop - 0.45f}).LineTo({0, kTop}).LineTo({0, kBottom}).LineTo({-0.25f, kBottom}).LineTo({0.25f, kBottom});
+        c.Add(1, "one_flag_long_base", l, {kLineLean});
     }
     // The flag as its own stroke, then the stem.
     {
@@ -100,12 +97,6 @@ void AddOnes(DigitCatalogue& c)
         p.Start({-0.2f, kTop - 0.2f}).LineTo({0, kTop});
         p.Start({0, kTop}).LineTo({0, kBottom});
         c.Add(1, "one_flag_2s", p, {kUpright});
-    }
-    {
-        PenPath p;
-        p.Start({0, kTop}).LineTo({0, kBottom});
-        p.Start({-0.25f, kBottom}).LineTo({0.25f, kBottom});
-        c.Add(1, "one_base_2s", p, {kUpright});
     }
 }
 
@@ -144,15 +135,15 @@ void AddTwos(DigitCatalogue& c)
 void AddThrees(DigitCatalogue& c)
 {
     // Two bows to the right, meeting at a point or rounded in the middle.
-    struct Three { const char* name; float middleX; float topSweepEnd; };
-    for (Three t : {Three{"three", -0.05f, -90.0f}, Three{"three_cusp", -0.12f, -110.0f}})
+    struct Three { const char* name; float middleX; float topSweepEnd; std::vector<WritingStyle> styles; };
+    for (const Three& t : {Three{"three", -0.05f, -90.0f, kSlimStyles}, Three{"three_cusp", -0.12f, -110.0f, {kUpright, kNarrow}}})
     {
         PenPath p;
         p.Start(PenPath::OnEllipse({0, 0.25f}, {0.28f, 0.25f}, 150.0f))
             .ArcTo({0, 0.25f}, {0.28f, 0.25f}, 150.0f, t.topSweepEnd)
             .LineTo({t.middleX, 0.0f})
             .ArcTo({0, -0.24f}, {0.32f, 0.26f}, 90.0f, -150.0f);
-        c.Add(3, t.name, p, kSlimStyles);
+        c.Add(3, t.name, p, t.styles);
     }
     // A flat top: a bar, a diagonal to the middle, then the lower bow.
     {
@@ -186,12 +177,6 @@ void AddFours(DigitCatalogue& c)
         p.Start({-0.25f, kTop}).LineTo({-0.28f, 0.0f}).CurveTo({-0.28f, -0.1f}, {-0.25f, kBar}, {-0.15f, kBar}).LineTo({0.35f, kBar});
         p.Start({kStemX, 0.15f}).LineTo({kStemX, kBottom});
         c.Add(4, "four_upright_2s", p, kSlimStyles);
-    }
-    // One stroke: the L, up to the top of the stem, and down the stem.
-    {
-        PenPath p;
-        p.Start({-0.15f, kTop}).LineTo({-0.35f, kBar}).LineTo({0.3f, kBar}).LineTo({kStemX, 0.3f}).LineTo({kStemX, kBottom});
-        c.Add(4, "four_open", p, {kUpright, kWide});
     }
     // One stroke written fast: down the left side, a U-turn where the crossbar would be, a
     // short rise on the right and back down the stem.
@@ -266,7 +251,7 @@ void AddSevens(DigitCatalogue& c)
     {
         PenPath p;
         p.Start(barLeft).LineTo(barRight).LineTo(foot);
-        c.Add(7, "seven", p, kAllStyles);
+        c.Add(7, "seven", p, {kUpright, kLean});
     }
     // The bar begun with a small tick down at its left end.
     {
@@ -347,9 +332,9 @@ void AddNines(DigitCatalogue& c)
     // and loops reaching half-way down are both common.
     enum class Stem { Straight, Slant, Curl };
     struct Nine { const char* name; float loopHeight; Stem stem; float foot; std::vector<WritingStyle> styles; };
-    for (const Nine& n : {Nine{"nine", 0.26f, Stem::Straight, 0.0f, kSlimStyles},
-                          Nine{"nine_small", 0.2f, Stem::Straight, 0.0f, kSlimStyles},
-                          Nine{"nine_small_slant", 0.2f, Stem::Slant, 0.32f, kSlimStyles},
+    for (const Nine& n : {Nine{"nine", 0.26f, Stem::Straight, 0.0f, {kUpright, kLean}},
+                          Nine{"nine_small", 0.2f, Stem::Straight, 0.0f, {kLean, kNarrow}},
+                          Nine{"nine_small_slant", 0.2f, Stem::Slant, 0.32f, {kUpright, kNarrow}},
                           Nine{"nine_far_slant", 0.17f, Stem::Slant, 0.6f, kSlimStyles},
                           Nine{"nine_small_curl", 0.2f, Stem::Curl, 0.22f, kAllStyles},
                           Nine{"nine_hook", 0.22f, Stem::Curl, 0.4f, kSlimStyles}})
@@ -377,7 +362,7 @@ void AddNines(DigitCatalogue& c)
     // The loop drawn clockwise from where the stem leaves it: along the bottom, up the left
     // side, over the top and down the stem.
     struct ClockwiseNine { const char* name; float loopHeight; float foot; std::vector<WritingStyle> styles; };
-    for (const ClockwiseNine& n : {ClockwiseNine{"nine_clockwise", 0.24f, 0.0f, {kUpright, kNarrow}},
+    for (const ClockwiseNine& n : {ClockwiseNine{"nine_clockwise", 0.24f, 0.0f, {kNarrow}},
                                    ClockwiseNine{"nine_clockwise_slant", 0.2f, 0.35f, kAllStyles}})
     {
         const Vec2 centre{0.0f, kTop - n.loopHeight};
