@@ -38,14 +38,7 @@ constexpr float kButtonHeight = 120.0f;
 constexpr float kButtonGap = 25.0f;
 constexpr float kRelativeInkWidth = 0.035f; // ribbon width as a share of the glyph box diagonal
 
-constexpr Color kBackground = Color::FromBytes(250, 246, 236);
-constexpr Color kFieldColor = Color::FromBytes(226, 236, 246);
-constexpr Color kInkColor = Color::FromBytes(30, 60, 140);
-constexpr Color kTemplateColor = Color::FromBytes(20, 130, 90);
-constexpr Color kLabelColor = Color::FromBytes(210, 80, 40);
-constexpr Color kTextColor = Color::FromBytes(40, 40, 60);
-constexpr Color kButtonColor = Color::FromBytes(255, 255, 255);
-constexpr Color kSelectedButtonColor = Color::FromBytes(255, 214, 120);
+using namespace InkLabPalette;
 
 constexpr std::array<const char*, 5> kMethodNames = {"SqrDistanceDTWMatchingMethod", "SqrDTWMatchingMemoryCostMethod",
     "SqrDistanceMatchingMethod", "SqrMemoryMatchingMethod", "LegendreMatchingMethod"};

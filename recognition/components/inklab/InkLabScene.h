@@ -15,12 +15,26 @@
 
 #include "exams/NumberDrawnListener.h"
 #include "exams/RecognizeNumber.h"
+#include "platform/engine/Color.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
 #include "recognition/components/GlyphDrawInput.h"
 
 class Scene;
+
+/// The lab's colours (screenshot tests look for them).
+namespace InkLabPalette
+{
+inline constexpr Color kBackground = Color::FromBytes(250, 246, 236);
+inline constexpr Color kFieldColor = Color::FromBytes(226, 236, 246);
+inline constexpr Color kInkColor = Color::FromBytes(30, 60, 140);      ///< the child's ink
+inline constexpr Color kTemplateColor = Color::FromBytes(20, 130, 90); ///< the morph and the template
+inline constexpr Color kLabelColor = Color::FromBytes(210, 80, 40);    ///< the recognised number
+inline constexpr Color kTextColor = Color::FromBytes(40, 40, 60);
+inline constexpr Color kButtonColor = Color::FromBytes(255, 255, 255);
+inline constexpr Color kSelectedButtonColor = Color::FromBytes(255, 214, 120);
+} // namespace InkLabPalette
 
 /// The lab's controller: records each field's casts, logs them and shows the readout.
 class InkLab : public ComponentOf<InkLab, NumberDrawnListener>
