@@ -5,6 +5,21 @@
 namespace Scrivio::InkMatch
 {
 
+GlyphDrawInput::GlyphDrawInput(const GlyphDrawInput& other) : ComponentOf<GlyphDrawInput>(other)
+{
+    const GlyphDrawCore& from = other.core;
+    core.targetGlyphSet = from.targetGlyphSet;
+    core.normalizedGlyphSize = from.normalizedGlyphSize;
+    core.sampleDistance = from.sampleDistance;
+    core.castOnTap = from.castOnTap;
+    core.overrideThreshold = from.overrideThreshold;
+    core.threshold = from.threshold;
+    core.matchingMethod = from.matchingMethod;
+    core.generator = from.generator;
+    core.alpha = from.alpha;
+    core.sf = from.sf;
+}
+
 void GlyphDrawInput::Start()
 {
     core.objectName = name();

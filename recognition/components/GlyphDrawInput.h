@@ -31,6 +31,12 @@ public:
     /// alpha, sf). Set the values before the first frame.
     GlyphDrawCore core;
 
+    GlyphDrawInput() = default;
+    /// A copy (Object::Instantiate) takes the authored values; its strokes, method object,
+    /// last cast and listeners start empty, as the listeners belong to the original.
+    GlyphDrawInput(const GlyphDrawInput& other);
+    GlyphDrawInput& operator=(const GlyphDrawInput&) = delete;
+
     // The events of the field (see GlyphDrawCore).
     /// Raised after every matched cast: (best slot, its match) or (-1, nullptr).
     CastEvent& OnGlyphCast() { return core.OnGlyphCast; }

@@ -350,3 +350,25 @@ TEST_F(GlyphDrawInputSceneTest, TapDoesNotCastWithoutCastOnTap)
     EXPECT_TRUE(input->Cast());
     EXPECT_EQ(probe.casts.size(), 1u);
 }
+
+TEST_F(GlyphDrawInputSceneTest, ACopyTakesTheAuthoredValuesAndNoListeners)
+{
+    LoadField({400, 800, 600, 600}, 1.0f, false);
+    input->core.sampleDistance = 0.04f;
+    input->core.normalizedGlyphSize = 0.7f;
+    input->core.overrideThreshold = true;
+    input->core.threshold = 0.3f;
+    DragThrough(input->transform(), {{0.5f, 0.1f}, {0.5f, 0.9f}});
+
+    GlyphDrawInput* copy = Object::Instantiate(*input, input->gameObject()->parent());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->core.targetGlyphSet, input->core.targetGlyphSet);
+    EXPECT_FLOAT_EQ(copy->core.sampleDistance, 0.04f);
+    EXPECT_FLOAT_EQ(copy->core.normalizedGlyphSize, 0.7f);
+    EXPECT_FALSE(copy->core.castOnTap);
+    EXPECT_EQ(copy->core.PendingStrokes(), nullptr) << "the original's ink stays with it";
+    EXPECT_EQ(copy->OnGlyphCast().HandlerCount(), 0u);
+    StepFrames(1);
+    ASSERT_NE(copy->core.CurrentMethod(), nullptr) << "built on its first frame";
+    EXPECT_FLOAT_EQ(copy->Threshold(), 0.3f);
+}
