@@ -102,13 +102,14 @@ void AddOnes(DigitCatalogue& c)
 
 void AddTwos(DigitCatalogue& c)
 {
+    constexpr float kTwoBaseEnd = 0.5f; // the base runs out past the hook
     // A hook over the top, a diagonal neck to the baseline, a flat base.
     {
         PenPath p;
         p.Start(PenPath::OnEllipse({0, 0.22f}, {0.32f, 0.28f}, 160.0f))
             .ArcTo({0, 0.22f}, {0.32f, 0.28f}, 160.0f, -30.0f)
             .LineTo({-0.35f, kBottom})
-            .LineTo({0.35f, kBottom});
+            .LineTo({kTwoBaseEnd, kBottom});
         c.Add(2, "two", p, kSlimStyles);
     }
     // A curved neck (a swan's neck) into the base.
@@ -117,7 +118,7 @@ void AddTwos(DigitCatalogue& c)
         p.Start(PenPath::OnEllipse({0, 0.25f}, {0.3f, 0.25f}, 150.0f))
             .ArcTo({0, 0.25f}, {0.3f, 0.25f}, 150.0f, 0.0f)
             .CurveTo({0.3f, -0.05f}, {-0.2f, -0.3f}, {-0.35f, kBottom})
-            .LineTo({0.35f, kBottom});
+            .LineTo({kTwoBaseEnd, kBottom});
         c.Add(2, "two_curved", p, {kUpright, kLean});
     }
     // A little loop where the neck meets the base.
@@ -127,7 +128,7 @@ void AddTwos(DigitCatalogue& c)
             .ArcTo({0, 0.22f}, {0.32f, 0.28f}, 160.0f, -30.0f)
             .LineTo({-0.3f, -0.4f})
             .ArcTo({-0.22f, -0.42f}, {0.1f, 0.08f}, 170.0f, 320.0f)
-            .LineTo({0.35f, kBottom});
+            .LineTo({kTwoBaseEnd, kBottom});
         c.Add(2, "two_loop", p, {kUpright, kLean});
     }
 }
@@ -201,28 +202,26 @@ void AddFours(DigitCatalogue& c)
 
 void AddFives(DigitCatalogue& c)
 {
-    // The belly: from the left, over the top, round the right and back to the lower left.
-    auto belly = [](PenPath& p, float size)
+    // A short stem down from the top left, then the belly: from the stem's foot over the top,
+    // round the right and back to the lower left. The bar along the top is its own stroke
+    // (written before or after the body), or the start of a one-stroke 5.
+    struct Five { const char* name; float stemFoot; Vec2 centre; Vec2 radii; float startDeg; std::vector<WritingStyle> styles; };
+    for (const Five& f : {Five{"five", -0.05f, {0.0f, -0.2f}, {0.32f, 0.3f}, 135.0f, kAllStyles},
+                          Five{"five_big_belly", 0.07f, {0.0f, -0.125f}, {0.32f, 0.375f}, 135.0f, kSlimStyles},
+                          Five{"five_round", 0.1f, {0.03f, -0.17f}, {0.36f, 0.33f}, 160.0f, kAllStyles}})
     {
-        const Vec2 centre{0.0f, kBottom + 0.3f * size};
-        const Vec2 radii{0.32f, 0.3f * size};
-        p.ArcTo(centre, radii, 135.0f, -150.0f);
-    };
-    struct Five { const char* name; float belly; };
-    for (Five f : {Five{"five", 1.0f}, Five{"five_big_belly", 1.25f}})
-    {
+        const Vec2 stemTop{-0.22f, kTop};
+        const Vec2 foot = PenPath::OnEllipse(f.centre, f.radii, f.startDeg);
         PenPath two;
-        two.Start({-0.22f, kTop}).LineTo({-0.26f, kBottom + 0.3f * f.belly + 0.15f});
-        belly(two, f.belly);
-        two.Start({-0.22f, kTop}).LineTo({0.32f, kTop});
-        c.Add(5, std::string(f.name) + "_2s", two, f.belly > 1.0f ? kSlimStyles : kAllStyles);
+        two.Start(stemTop).LineTo({foot.x, f.stemFoot}).ArcTo(f.centre, f.radii, f.startDeg, -150.0f);
+        two.Start(stemTop).LineTo({0.45f, kTop});
+        c.Add(5, std::string(f.name) + "_2s", two, f.styles);
         // Written in one movement the big belly reads as a 9 with a curled foot.
-        if (f.belly > 1.0f)
+        if (f.radii.y > 0.35f)
             continue;
 
         PenPath one;
-        one.Start({0.32f, kTop}).LineTo({-0.22f, kTop}).LineTo({-0.26f, kBottom + 0.3f * f.belly + 0.15f});
-        belly(one, f.belly);
+        one.Start({0.32f, kTop}).LineTo(stemTop).LineTo({foot.x, f.stemFoot}).ArcTo(f.centre, f.radii, f.startDeg, -150.0f);
         c.Add(5, f.name, one, kSlimStyles);
     }
 }
