@@ -33,6 +33,21 @@ void Walk(const GameObject& object, std::optional<PixelRect> clip,
     for (int i = 0; i < object.childCount(); ++i)
         Walk(*object.GetChild(i), clip, visit);
 }
+/// True when the window-pixel bounds of the rectangle meet the clip.
+bool Overlaps(const RectTransform& rect, const PixelRect& clip)
+{
+    const auto corners = rect.GetWorldCorners();
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vector2& c : corners)
+    {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return x1 > static_cast<float>(clip.x) && x0 < static_cast<float>(clip.x + clip.width) &&
+        y1 > static_cast<float>(clip.y) && y0 < static_cast<float>(clip.y + clip.height);
+}
 } // namespace
 
 Vector2 CurrentWindowSize()
@@ -76,8 +91,8 @@ void Canvas::BuildDrawList(DrawList& list, GraphicsDevice* device) const
 {
     GraphicDrawContext context{list, device, std::nullopt};
     ForEachGraphic([&](Graphic& graphic, const std::optional<PixelRect>& clip) {
-        if (clip && clip->empty())
-            return; // masked away entirely
+        if (clip && (clip->empty() || (graphic.DrawsWithinRect() && !Overlaps(graphic.transform(), *clip))))
+            return; // masked away entirely: not worth a draw call
         context.clip = clip;
         graphic.Draw(context);
     });

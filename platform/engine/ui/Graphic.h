@@ -84,6 +84,11 @@ public:
     /// True while a cross-fade runs.
     bool isCrossFading() const { return _tween.active; }
 
+    /// True when the mesh never leaves rect(), so a canvas may skip the
+    /// graphic when its rectangle is masked away. False by default (custom
+    /// meshes and text may draw outside their rectangle).
+    virtual bool DrawsWithinRect() const { return false; }
+
     /// True when the window-pixel point lies on the graphic's rectangle (its
     /// transform's rect, under any rotation and scale).
     virtual bool Raycast(Vector2 screenPoint) const;

@@ -61,6 +61,8 @@ public:
     Image& operator=(const Image&) = delete;
 
     Texture mainTexture() const override;
+    /// Every fill and the preserved aspect stay inside the rectangle.
+    bool DrawsWithinRect() const override { return true; }
 
     /// Preferred size: the sprite's pixel size (0 without a sprite).
     float minWidth() const override { return 0.0f; }

@@ -1,6 +1,7 @@
 #include "platform/engine/ui/gallery/GalleryScene.h"
 
 #include "platform/engine/Scene.h"
+#include "platform/engine/device/FrameRenderer.h"
 #include "platform/engine/device/GraphicsDevice.h"
 #include "platform/engine/ui/UI.h"
 #include "platform/log/Log.h"
@@ -246,9 +247,9 @@ void BuildGalleryScene(Scene& scene)
     GameObject* canvas = scene.CreateGameObject("Gallery Canvas");
     canvas->AddComponent<Canvas>();
     canvas->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
-    Image* background = canvas->AddComponent<Image>();
-    background->color = Gallery::kBackground;
-    background->raycastTarget = false;
+    // The frame's clear colour is the background: a full-window quad would
+    // only add a blended pass over every pixel.
+    FrameRenderer::SetClearColor(ToColor32(Gallery::kBackground));
     scene.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
     auto* textures = scene.CreateGameObject("Gallery Textures")->AddComponent<GalleryTexture>();
 
