@@ -282,4 +282,25 @@ TEST_F(GraphicSceneTest, CanvasDrawsInSiblingOrderWithMaskClipsAndTints)
     ASSERT_EQ(device.drawnLists()[0].batches.size(), 1u);
     EXPECT_EQ(device.drawnLists()[0].batches[0].texture.id, 103u);
 }
+TEST_F(GraphicSceneTest, MaskedAwayImagesAreSkippedButMeshesOutsideTheirRectAreNot)
+{
+    Load([&](Scene& s) {
+        GameObject* c = UiTest::CreateCanvas(s);
+        GameObject* mask = UiTest::CreateBox(c, "Mask", Rect{0, 0, 200, 200});
+        mask->AddComponent<RectMask2D>();
+        UiTest::CreateBox(mask, "Hidden", Rect{400, 0, 100, 100})->AddComponent<Image>()->sprite =
+            Sprite::FromTexture(Texture{201, 1, 1});
+        // A mesh whose rectangle lies outside the mask but whose triangle reaches into it.
+        auto* mesh = UiTest::CreateBox(mask, "Ink", Rect{400, 0, 10, 10})->AddComponent<MeshGraphic>();
+        mesh->texture = Texture{202, 1, 1};
+        mesh->vertices = {UIVertex{{-400, 0}, Color::white(), {0, 0}}, UIVertex{{-300, 0}, Color::white(), {1, 0}},
+            UIVertex{{-350, 50}, Color::white(), {0, 1}}};
+        mesh->triangles = {0, 1, 2};
+    });
+    StepFrames(1);
+    ASSERT_EQ(device.drawnLists().size(), 1u);
+    const DrawList& list = device.drawnLists()[0];
+    ASSERT_EQ(list.batches.size(), 1u);
+    EXPECT_EQ(list.batches[0].texture.id, 202u);
+}
 } // namespace
