@@ -205,10 +205,19 @@ void AddFives(DigitCatalogue& c)
     // A short stem down from the top left, then the belly: from the stem's foot over the top,
     // round the right and back to the lower left. The bar along the top is its own stroke
     // (written before or after the body), or the start of a one-stroke 5.
-    struct Five { const char* name; float stemFoot; Vec2 centre; Vec2 radii; float startDeg; std::vector<WritingStyle> styles; };
-    for (const Five& f : {Five{"five", -0.05f, {0.0f, -0.2f}, {0.32f, 0.3f}, 135.0f, kAllStyles},
-                          Five{"five_big_belly", 0.07f, {0.0f, -0.125f}, {0.32f, 0.375f}, 135.0f, kSlimStyles},
-                          Five{"five_round", 0.1f, {0.03f, -0.17f}, {0.36f, 0.33f}, 160.0f, kAllStyles}})
+    struct Five
+    {
+        const char* name;
+        float stemFoot;
+        Vec2 centre;
+        Vec2 radii;
+        float startDeg;
+        std::vector<WritingStyle> styles;
+        bool oneStroke; // also written in one movement (a big or round belly then reads as a 9)
+    };
+    for (const Five& f : {Five{"five", -0.05f, {0.0f, -0.2f}, {0.32f, 0.3f}, 135.0f, kAllStyles, true},
+                          Five{"five_big_belly", 0.07f, {0.0f, -0.125f}, {0.32f, 0.375f}, 135.0f, kSlimStyles, false},
+                          Five{"five_round", 0.1f, {0.03f, -0.17f}, {0.36f, 0.33f}, 160.0f, {kUpright, kNarrow}, false}})
     {
         const Vec2 stemTop{-0.22f, kTop};
         const Vec2 foot = PenPath::OnEllipse(f.centre, f.radii, f.startDeg);
@@ -216,8 +225,7 @@ void AddFives(DigitCatalogue& c)
         two.Start(stemTop).LineTo({foot.x, f.stemFoot}).ArcTo(f.centre, f.radii, f.startDeg, -150.0f);
         two.Start(stemTop).LineTo({0.45f, kTop});
         c.Add(5, std::string(f.name) + "_2s", two, f.styles);
-        // Written in one movement the big belly reads as a 9 with a curled foot.
-        if (f.radii.y > 0.35f)
+        if (!f.oneStroke)
             continue;
 
         PenPath one;
@@ -331,7 +339,7 @@ void AddNines(DigitCatalogue& c)
     // and loops reaching half-way down are both common.
     enum class Stem { Straight, Slant, Curl };
     struct Nine { const char* name; float loopHeight; Stem stem; float foot; std::vector<WritingStyle> styles; };
-    for (const Nine& n : {Nine{"nine", 0.26f, Stem::Straight, 0.0f, {kUpright, kLean}},
+    for (const Nine& n : {Nine{"nine", 0.26f, Stem::Straight, 0.0f, {kUpright}},
                           Nine{"nine_small", 0.2f, Stem::Straight, 0.0f, {kLean, kNarrow}},
                           Nine{"nine_small_slant", 0.2f, Stem::Slant, 0.32f, {kUpright, kNarrow}},
                           Nine{"nine_far_slant", 0.17f, Stem::Slant, 0.6f, kSlimStyles},
