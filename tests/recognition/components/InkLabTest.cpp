@@ -134,3 +134,41 @@ TEST_F(InkLabTest, ReplayedDigitIsInkedMorphedAndGone)
     EXPECT_GT(CountInCanvasRect(gone, kX, kY, kSide, kSide, InkLabPalette::kLabelColor), 500);
     EXPECT_EQ(scene->log.Count("ink-lab cast"), 1);
 }
+
+TEST_F(InkLabTest, MethodSwitchRebuildsEveryFieldAndTheReadoutShowsTheCast)
+{
+    scene->StepFrames(1);
+    InkLab* lab = Object::FindObjectOfType<InkLab>();
+    ASSERT_NE(lab, nullptr);
+    ASSERT_EQ(lab->fields.size(), 4u);
+    ASSERT_EQ(lab->methodButtons.size(), 5u);
+
+    // Tap the last button (the Legendre method).
+    const RectTransform& button = lab->methodButtons[4]->transform();
+    const ::Rect r = button.rect();
+    const Vector2 centre = button.localToWorldMatrix().MultiplyPoint(Vector2{r.x + r.width / 2, r.y + r.height / 2});
+    for (PointerEventType type : {PointerEventType::Down, PointerEventType::Up})
+    {
+        PointerEvent e;
+        e.type = type;
+        e.x = centre.x;
+        e.y = centre.y;
+        PointerQueue::Main().Push(e);
+    }
+    scene->StepFrames(1);
+    EXPECT_TRUE(scene->log.Has("ink-lab method LegendreMatchingMethod"));
+    for (const InkLab::Field& field : lab->fields)
+    {
+        SCOPED_TRACE(field.name);
+        EXPECT_EQ(field.input->Method(), Scrivio::InkMatch::Matching_Method::LegendreMatchingMethod);
+        EXPECT_NE(field.input->core.CurrentMethod(), nullptr);
+        EXPECT_FLOAT_EQ(field.input->Threshold(), 1.6f);
+    }
+
+    ShootAtFrame(100, "ink-lab-legendre.png");
+    ASSERT_EQ(scene->log.Count("ink-lab cast field=answer1"), 1);
+    EXPECT_TRUE(scene->log.Contains("threshold=1.6 verdict="));
+    const std::string& text = lab->readout->text;
+    EXPECT_EQ(text.rfind("answer1: ", 0), 0u) << text;
+    EXPECT_NE(text.find("/ 1.6"), std::string::npos) << text;
+}
