@@ -132,8 +132,23 @@ void RecognizeNumber::ClearDrawing()
 
 void RecognizeNumber::BindTo(PointerPressEvents& press)
 {
-    press.onPointerDown.AddListener([this] { OnPointerDown(); });
-    press.onPointerUp.AddListener([this] { OnPointerUp(); });
+    _press = &press;
+    _downToken = press.onPointerDown.AddListener([this] { OnPointerDown(); });
+    _upToken = press.onPointerUp.AddListener([this] { OnPointerUp(); });
+    _boundInput = glyphDrawInput;
     if (GlyphDrawInput* input = glyphDrawInput.get())
-        input->OnGlyphCast().Add([this](int index, GlyphMatchPtr match) { GlyphCastResult(index, std::move(match)); });
+        _castHandler = input->OnGlyphCast().Add(
+            [this](int index, GlyphMatchPtr match) { GlyphCastResult(index, std::move(match)); });
+}
+
+void RecognizeNumber::OnDestroy()
+{
+    // The listeners hold this component; a field that outlives it must not call them.
+    if (PointerPressEvents* press = _press.get())
+    {
+        press->onPointerDown.RemoveListener(_downToken);
+        press->onPointerUp.RemoveListener(_upToken);
+    }
+    if (GlyphDrawInput* input = _boundInput.get())
+        input->OnGlyphCast().Remove(_castHandler);
 }

@@ -13,9 +13,9 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/util/Event.h"
+#include "recognition/components/PointerPressEvents.h"
 #include "recognition/components/GlyphDrawInput.h"
-
-class PointerPressEvents;
 
 class RecognizeNumber : public ComponentOf<RecognizeNumber>
 {
@@ -54,7 +54,8 @@ public:
     /// drops a pending notification.
     void ClearDrawing();
 
-    /// Subscribes this field to `press` (pointer down and up) and to its input's OnGlyphCast.
+    /// Subscribes this field to `press` (pointer down and up) and to its input's OnGlyphCast;
+    /// the subscriptions end when this component is destroyed. Bind a copy again.
     void BindTo(PointerPressEvents& press);
 
     RecognizeNumber() = default;
@@ -64,6 +65,7 @@ public:
 protected:
     void OnEnable() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void SetLabelShown(bool shown);
@@ -76,4 +78,10 @@ private:
     bool _isDrawing = false;
     float _scaleUpSize = 1.0f;
     RoutineHandle _onDrawnRoutine;
+    // Subscriptions made by BindTo.
+    Ref<PointerPressEvents> _press;
+    EventListenerToken _downToken;
+    EventListenerToken _upToken;
+    Ref<Scrivio::InkMatch::GlyphDrawInput> _boundInput;
+    Scrivio::InkMatch::GlyphDrawInput::CastEvent::HandlerId _castHandler = 0;
 };

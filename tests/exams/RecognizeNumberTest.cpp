@@ -269,3 +269,14 @@ TEST_F(RecognizeNumberTest, ActivationHidesTheNumber)
     recognizer->SetEnabled(true);
     EXPECT_FALSE(recognizer->hasCurrentNumber());
 }
+
+TEST_F(RecognizeNumberTest, ADestroyedRecogniserIsNoLongerCalled)
+{
+    const std::size_t before = input->OnGlyphCast().HandlerCount();
+    Object::DestroyImmediate(recognizer);
+    EXPECT_EQ(input->OnGlyphCast().HandlerCount(), before - 1);
+    DrawVertical(); // pointer down and up reach nobody
+    EXPECT_TRUE(input->Cast());
+    EXPECT_EQ(casts, 1);
+    EXPECT_TRUE(listener->delivered.empty());
+}
