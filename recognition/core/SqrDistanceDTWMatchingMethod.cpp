@@ -1,6 +1,7 @@
 #include "recognition/core/SqrDistanceDTWMatchingMethod.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "recognition/core/Stroke.h"
 
@@ -63,13 +64,36 @@ void SingleRow(Matrix<DTWNode>& table, int i, const float* d)
     for (int j = 1; j < table.Cols(); ++j)
         Cell(row, above, d, j);
 }
+
+// Least cost of a table row, passing over costs that are not numbers (a path through one ends
+// in NaN, which no bound needs to cover).
+float LeastCost(const DTWNode* row, int m)
+{
+    float least = std::numeric_limits<float>::infinity();
+    for (int j = 0; j < m; ++j)
+        least = row[j].cost < least ? row[j].cost : least;
+    return least;
+}
 } // namespace
+
+void SqrDistanceDTWMatchingMethod::BuildDTW()
+{
+    float unused = 0.0f;
+    FillDTW(nullptr, unused);
+}
 
 // Classic dynamic-time-warping recurrence, O(n m) per table. Cell (i, j) of the inverse table
 // pairs source point n - 1 - i with target point j. Both tables read one matrix of squared
 // distances. Every cell needs only the cells above and to its left, so the fill order (two
 // rows at a time, both tables side by side) does not change the result.
-void SqrDistanceDTWMatchingMethod::BuildDTW()
+//
+// Early stop. A path from the first cell to the last visits every row and every column, and
+// its cost is a float sum, in path order, of squared distances (never negative). Dropping
+// terms or lowering them never raises such a sum (rounding is monotone), so the last cell costs
+// at least: the first cell's distance followed by the least distance of every later row (or
+// column), summed in path order; and after a row has been filled, the least cell of that row
+// followed by the least distances of the rows still to come.
+bool SqrDistanceDTWMatchingMethod::FillDTW(const TableLimit* limit, float& tableCost)
 {
     const Stroke& s = *srcStroke;
     const Stroke& t = *tgtStroke;
@@ -78,16 +102,76 @@ void SqrDistanceDTWMatchingMethod::BuildDTW()
     directDTW.ResizeForOverwrite(n, m);
     inverseDTW.ResizeForOverwrite(n, m);
     if (n == 0 || m == 0)
-        return;
+        return true;
     sqrDistances.ResizeForOverwrite(n, m);
+    if (limit)
+    {
+        rowLeast.resize(static_cast<std::size_t>(n));
+        columnLeast.assign(static_cast<std::size_t>(m), std::numeric_limits<float>::infinity());
+    }
     for (int i = 0; i < n; ++i)
     {
         float* row = sqrDistances.Row(i);
         const Vec2 p = s[i];
         for (int j = 0; j < m; ++j)
             row[j] = Vec2::SqrDistance(p, t[j]);
+        if (limit)
+        {
+            // Two running minima per row and one per column keep the comparisons independent.
+            float even = std::numeric_limits<float>::infinity();
+            float odd = even;
+            float* column = columnLeast.data();
+            int j = 0;
+            for (; j + 1 < m; j += 2)
+            {
+                even = row[j] < even ? row[j] : even;
+                odd = row[j + 1] < odd ? row[j + 1] : odd;
+                column[j] = row[j] < column[j] ? row[j] : column[j];
+                column[j + 1] = row[j + 1] < column[j + 1] ? row[j + 1] : column[j + 1];
+            }
+            if (j < m)
+            {
+                even = row[j] < even ? row[j] : even;
+                column[j] = row[j] < column[j] ? row[j] : column[j];
+            }
+            rowLeast[static_cast<std::size_t>(i)] = odd < even ? odd : even;
+        }
     }
     auto inverseRow = [&](int i) { return sqrDistances.Row(n - 1 - i); };
+
+    // The direct table meets source rows 0 .. n-1 in order, the inverse one n-1 .. 0.
+    auto directRest = [&](float sum, int fromRow) {
+        for (int r = fromRow; r < n; ++r)
+            sum += rowLeast[static_cast<std::size_t>(r)];
+        return sum;
+    };
+    auto inverseRest = [&](float sum, int fromRow) {
+        for (int r = fromRow; r < n; ++r)
+            sum += rowLeast[static_cast<std::size_t>(n - 1 - r)];
+        return sum;
+    };
+    if (limit)
+    {
+        const float startDirect = sqrDistances.Row(0)[0];
+        const float startInverse = inverseRow(0)[0];
+        float columnsDirect = startDirect;
+        float columnsInverse = startInverse;
+        for (int j = 1; j < m; ++j)
+        {
+            columnsDirect += columnLeast[static_cast<std::size_t>(j)];
+            columnsInverse += columnLeast[static_cast<std::size_t>(j)];
+        }
+        const float rowsDirect = directRest(startDirect, 1);
+        const float rowsInverse = inverseRest(startInverse, 1);
+        const float direct = rowsDirect > columnsDirect ? rowsDirect : columnsDirect;
+        const float inverse = rowsInverse > columnsInverse ? rowsInverse : columnsInverse;
+        const float least = direct < inverse ? direct : inverse;
+        if (limit->Reached(least))
+        {
+            tableCost = least;
+            return false;
+        }
+    }
 
     // First row: only target steps.
     {
@@ -109,12 +193,24 @@ void SqrDistanceDTWMatchingMethod::BuildDTW()
         const RowPairs direct(directDTW, i, sqrDistances.Row(i), sqrDistances.Row(i + 1));
         const RowPairs inverse(inverseDTW, i, inverseRow(i), inverseRow(i + 1));
         FillRowPairs(direct, inverse, m);
+        if (limit && i + 1 < n - 1)
+        {
+            const float dLeast = directRest(LeastCost(directDTW.Row(i + 1), m), i + 2);
+            const float iLeast = inverseRest(LeastCost(inverseDTW.Row(i + 1), m), i + 2);
+            const float least = dLeast < iLeast ? dLeast : iLeast;
+            if (limit->Reached(least))
+            {
+                tableCost = least;
+                return false;
+            }
+        }
     }
     if (i < n)
     {
         SingleRow(directDTW, i, sqrDistances.Row(i));
         SingleRow(inverseDTW, i, inverseRow(i));
     }
+    return true;
 }
 
 void SqrDistanceDTWMatchingMethod::BacktrackPath(bool direct, std::vector<int>& aIndices,
@@ -156,6 +252,31 @@ std::optional<GlyphMatch::StrokeMatch> SqrDistanceDTWMatchingMethod::GetStrokeMa
     BacktrackPath(direct, a, b);
     const auto pairs = static_cast<float>(a.size());
     return StrokeMatch(cost, pairs, srcStroke, tgtStroke, std::move(a), std::move(b));
+}
+
+float SqrDistanceDTWMatchingMethod::MostStrokeWeight(const Stroke& a, const Stroke& b) const
+{
+    return static_cast<float>(a.Length() + b.Length() - 1);
+}
+
+std::optional<StrokeToStrokeMatchingMethod::StrokeCostBound>
+SqrDistanceDTWMatchingMethod::BoundStrokeMatch(const CostLimit& limit)
+{
+    const int n = srcStroke->Length();
+    const int m = tgtStroke->Length();
+    if (n < 2 || m < 2)
+        return std::nullopt;
+    TableLimit tableLimit;
+    tableLimit.limit = &limit;
+    tableLimit.weight = static_cast<float>(n + m - 1);
+    float least = 0.0f;
+    if (!FillDTW(&tableLimit, least))
+        return StrokeCostBound{least, tableLimit.weight};
+    // Complete tables: the cost and weight GetStrokeMatch reports.
+    const bool direct = directDTW(n - 1, m - 1).cost < inverseDTW(n - 1, m - 1).cost;
+    const float cost = direct ? directDTW(n - 1, m - 1).cost : inverseDTW(n - 1, m - 1).cost;
+    BacktrackPath(direct, pathA, pathB);
+    return StrokeCostBound{cost, static_cast<float>(pathA.size())};
 }
 
 } // namespace Scrivio::InkMatch

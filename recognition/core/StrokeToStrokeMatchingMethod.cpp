@@ -1,8 +1,11 @@
 #include "recognition/core/StrokeToStrokeMatchingMethod.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "recognition/core/Glyph.h"
+#include "recognition/core/Stroke.h"
 
 namespace Scrivio::InkMatch
 {
@@ -65,6 +68,192 @@ std::optional<std::vector<int>> StrokeToStrokeMatchingMethod::MatchStrokes(const
     srcStroke = nullptr;
     tgtStroke = nullptr;
     return HungarianMethod(error);
+}
+
+// Skipping a template is exact: for every stroke assignment p, the glyph cost of p is computed
+// from the bounds with the very float operations of Match (sums in source stroke order, one
+// division, one square root). Rounding is monotone, so a cost bound at most a pair's cost and a
+// weight bound at least its weight give at most the cost Match would report for p. When that
+// is at least the best cost for every p, whatever assignment the Hungarian method picks cannot
+// win under the strict comparison. A bound that is not a number proves nothing (comparisons
+// with it are false), and a pair whose real cost is not a number makes every assignment
+// through it cost NaN, which never wins either.
+struct StrokeToStrokeMatchingMethod::AssignmentBounds
+{
+    int strokes = 0;
+    float best = 0.0f;
+    std::array<std::array<float, kMaxBoundedStrokes>, kMaxBoundedStrokes> cost{};
+    std::array<std::array<float, kMaxBoundedStrokes>, kMaxBoundedStrokes> weight{};
+    const std::vector<std::array<int, kMaxBoundedStrokes>>* assignments = nullptr;
+
+    /// Whether assignment p costs at least the best, with pair (row, p[row]) taken as
+    /// (pairCost, pairWeight) when row >= 0.
+    bool Hopeless(const std::array<int, kMaxBoundedStrokes>& p, int row, float pairCost, float pairWeight) const
+    {
+        float costSum = 0.0f;
+        float weightSum = 0.0f;
+        for (int i = 0; i < strokes; ++i)
+        {
+            const bool replaced = i == row;
+            costSum += replaced ? pairCost : cost[i][p[i]];
+            weightSum += replaced ? pairWeight : weight[i][p[i]];
+        }
+        return std::sqrt(costSum / weightSum) >= best;
+    }
+    /// Whether every assignment pairing row with col is hopeless with that pair at the given bounds.
+    bool HopelessThrough(int row, int col, float pairCost, float pairWeight) const
+    {
+        for (const auto& p : *assignments)
+        {
+            if (p[row] == col && !Hopeless(p, row, pairCost, pairWeight))
+                return false;
+        }
+        return true;
+    }
+    bool AllHopeless() const
+    {
+        for (const auto& p : *assignments)
+        {
+            if (!Hopeless(p, -1, 0.0f, 0.0f))
+                return false;
+        }
+        return true;
+    }
+};
+
+namespace
+{
+// Every permutation of 0 .. k-1 (identity first), for k up to the bounded stroke count.
+const std::vector<std::array<int, StrokeToStrokeMatchingMethod::kMaxBoundedStrokes>>& Assignments(int k)
+{
+    constexpr int kMax = StrokeToStrokeMatchingMethod::kMaxBoundedStrokes;
+    static const auto table = [] {
+        std::array<std::vector<std::array<int, kMax>>, kMax + 1> all;
+        for (int n = 1; n <= kMax; ++n)
+        {
+            std::array<int, kMax> p{};
+            for (int i = 0; i < kMax; ++i)
+                p[i] = i;
+            do
+                all[n].push_back(p);
+            while (std::next_permutation(p.begin(), p.begin() + n));
+        }
+        return all;
+    }();
+    return table[static_cast<std::size_t>(k)];
+}
+} // namespace
+
+bool StrokeToStrokeMatchingMethod::CostLimit::Reached(float cost, float weight) const
+{
+    return bounds->HopelessThrough(row, col, cost, weight);
+}
+
+std::optional<StrokeToStrokeMatchingMethod::StrokeCostBound>
+StrokeToStrokeMatchingMethod::BoundStrokeMatch(const CostLimit&)
+{
+    return std::nullopt;
+}
+
+float StrokeToStrokeMatchingMethod::LeastStrokeCost(const Stroke&, const Stroke&) const
+{
+    return -std::numeric_limits<float>::infinity();
+}
+
+float StrokeToStrokeMatchingMethod::MostStrokeWeight(const Stroke&, const Stroke&) const
+{
+    return std::numeric_limits<float>::infinity();
+}
+
+int StrokeToStrokeMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArrayPtr& targets,
+                                             GlyphMatchPtr& bestMatch)
+{
+    bestMatch = nullptr;
+    int bestIndex = -1;
+    float bestCost = std::numeric_limits<float>::infinity();
+    if (!targets)
+        return -1;
+    for (std::size_t i = 0; i < targets->size(); ++i)
+    {
+        const GlyphPtr& target = (*targets)[i];
+        if (!target)
+            continue;
+        // Before the first finite cost nothing can be passed over that would not lose anyway.
+        if (src && bestCost < std::numeric_limits<float>::infinity() && CannotBeat(*src, *target, bestCost))
+            continue;
+        GlyphMatchPtr match = Match(src, target);
+        // Strictly lower: the first of equal costs wins; NaN and +infinity never win.
+        if (match && match->Cost() < bestCost)
+        {
+            bestIndex = static_cast<int>(i);
+            bestCost = match->Cost();
+            bestMatch = std::move(match);
+        }
+    }
+    return bestIndex;
+}
+
+bool StrokeToStrokeMatchingMethod::CannotBeat(const Glyph& src, const Glyph& tgt, float bestCost)
+{
+    const int k = src.Length();
+    if (k != tgt.Length() || k == 0 || k > kMaxBoundedStrokes)
+        return false;
+    AssignmentBounds bounds;
+    bounds.strokes = k;
+    bounds.best = bestCost;
+    bounds.assignments = &Assignments(k);
+    std::array<std::array<bool, kMaxBoundedStrokes>, kMaxBoundedStrokes> bounded{};
+    for (int i = 0; i < k; ++i)
+    {
+        for (int j = 0; j < k; ++j)
+        {
+            const bool present = src[i] && tgt[j];
+            bounds.cost[i][j] = present ? LeastStrokeCost(*src[i], *tgt[j]) : -std::numeric_limits<float>::infinity();
+            bounds.weight[i][j] = present ? MostStrokeWeight(*src[i], *tgt[j]) : std::numeric_limits<float>::infinity();
+        }
+    }
+
+    bool proven = false;
+    // Pairs in the order of the assignments, so that the identity (strokes written in the
+    // template's order) is bounded first; a pair all of whose assignments are already
+    // hopeless is not bounded at all.
+    for (const auto& p : *bounds.assignments)
+    {
+        for (int i = 0; i < k && !proven; ++i)
+        {
+            const int j = p[i];
+            if (bounded[i][j])
+                continue;
+            bounded[i][j] = true;
+            if (bounds.HopelessThrough(i, j, bounds.cost[i][j], bounds.weight[i][j]))
+                continue;
+            srcStroke = src[i];
+            tgtStroke = tgt[j];
+            std::optional<StrokeCostBound> bound;
+            if (srcStroke && tgtStroke)
+            {
+                CostLimit limit;
+                limit.bounds = &bounds;
+                limit.row = i;
+                limit.col = j;
+                bound = BoundStrokeMatch(limit);
+            }
+            if (!bound)
+            {
+                srcStroke = nullptr;
+                tgtStroke = nullptr;
+                return false;
+            }
+            bounds.cost[i][j] = bound->cost;
+            bounds.weight[i][j] = bound->weight;
+            proven = bounds.AllHopeless();
+        }
+        if (proven)
+            break;
+    }
+    srcStroke = nullptr;
+    tgtStroke = nullptr;
+    return proven || bounds.AllHopeless();
 }
 
 } // namespace Scrivio::InkMatch

@@ -1,6 +1,7 @@
 #pragma once
 /// Methods that pair the points of each source stroke with those of each target stroke.
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -21,15 +22,65 @@ public:
     /// Pairs every source stroke with every target stroke, then solves the assignment:
     /// result[i] is the target stroke of source stroke i, or nullopt.
     virtual std::optional<std::vector<int>> MatchStrokes(const Glyph& src, const Glyph& tgt);
+    /// The base choice (first of the strictly lowest costs), but a template whose cost bounds
+    /// (BoundStrokeMatch) prove it cannot beat the best so far is passed over without being
+    /// matched. The index and the match are those of matching every template in turn.
+    int MultiMatch(const GlyphPtr& src, const GlyphArrayPtr& targets, GlyphMatchPtr& bestMatch) override;
+
+    /// Most strokes for which MultiMatch bounds the stroke assignments (all k! of them);
+    /// glyphs with more strokes are always matched in full.
+    static constexpr int kMaxBoundedStrokes = 4;
 
 protected:
+    /// Bounds on the stroke pairs and assignments of one template (working state of MultiMatch).
+    struct AssignmentBounds;
+
+    /// What is known of the pairing of srcStroke with tgtStroke before it is built, in the
+    /// float arithmetic of Match: its cost is at least `cost` (equal when the bound is exact)
+    /// and its weight at most `weight`.
+    struct StrokeCostBound
+    {
+        float cost = 0.0f;
+        float weight = 0.0f;
+    };
+
+    /// Tells a bounding method when its bound is high enough: once the pair's cost is known
+    /// to be at least `cost` (its weight at most `weight`), every stroke assignment through
+    /// the pair costs at least the best template so far.
+    class CostLimit
+    {
+    public:
+        bool Reached(float cost, float weight) const;
+
+    private:
+        friend class StrokeToStrokeMatchingMethod;
+        const AssignmentBounds* bounds = nullptr;
+        int row = 0;
+        int col = 0;
+    };
+
     /// Pairs srcStroke with tgtStroke (set by MatchStrokes), or nullopt.
     virtual std::optional<StrokeMatch> GetStrokeMatch() = 0;
+    /// Bounds the pairing of srcStroke with tgtStroke (both present) without building it; may
+    /// stop refining as soon as `limit.Reached` holds for its bound. nullopt when nothing is
+    /// known (the default): the template is then matched in full. A method that provides
+    /// bounds must keep them true for its GetStrokeMatch.
+    virtual std::optional<StrokeCostBound> BoundStrokeMatch(const CostLimit& limit);
+    /// The least cost a pairing of strokes a and b can have, used for the pairs not bounded
+    /// yet: -infinity (the default) when there is no such floor.
+    virtual float LeastStrokeCost(const Stroke& a, const Stroke& b) const;
+    /// The most weight a pairing of strokes a and b can have, used for the pairs not bounded
+    /// yet: +infinity (the default) when there is no such ceiling.
+    virtual float MostStrokeWeight(const Stroke& a, const Stroke& b) const;
 
     Matrix<float> error;                            ///< working: stroke-pair costs
     Matrix<std::optional<StrokeMatch>> matchMatrix; ///< working: stroke-pair pairings
     StrokePtr srcStroke;                            ///< working: source of the pair compared
     StrokePtr tgtStroke;                            ///< working: target of the pair compared
+
+private:
+    /// True when the bounds prove that src matched with tgt costs at least bestCost.
+    bool CannotBeat(const Glyph& src, const Glyph& tgt, float bestCost);
 };
 
 } // namespace Scrivio::InkMatch

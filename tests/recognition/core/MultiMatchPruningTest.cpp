@@ -1,0 +1,274 @@
+// The stroke-to-stroke methods pass over templates that provably cannot win; the choice must be
+// exactly the one of matching every template in turn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "recognition/core/SqrDTWMatchingMemoryCostMethod.h"
+#include "recognition/core/SqrDistanceDTWMatchingMethod.h"
+#include "recognition/core/SqrDistanceMatchingMethod.h"
+#include "recognition/core/SqrMemoryMatchingMethod.h"
+#include "tests/recognition/core/TestInk.h"
+
+using namespace Scrivio::InkMatch;
+using namespace Scrivio::InkMatch::testing;
+
+namespace
+{
+/// Counts the glyph matches a method builds, so that the test can tell templates were passed over.
+template <typename Method>
+class Counting : public Method
+{
+public:
+    using Method::Method;
+    GlyphMatchPtr Match(const GlyphPtr& src, const GlyphPtr& tgt) override
+    {
+        ++matches;
+        return Method::Match(src, tgt);
+    }
+    long matches = 0;
+};
+
+struct MethodCase
+{
+    std::string name;
+    std::function<std::unique_ptr<StrokeToStrokeMatchingMethod>()> make;
+};
+
+std::vector<MethodCase> Methods()
+{
+    std::vector<MethodCase> cases = {
+        {"DTW", [] { return std::make_unique<Counting<SqrDistanceDTWMatchingMethod>>(0.09f); }},
+        {"SqrDistance", [] { return std::make_unique<Counting<SqrDistanceMatchingMethod>>(0.09f); }},
+        {"SqrMemory 0.5", [] { return std::make_unique<Counting<SqrMemoryMatchingMethod>>(0.5f, 0.09f); }},
+    };
+    // Alphas with a strong bound, a weak one, none at all (1, not a number) and a negative one.
+    for (float alpha : {0.0f, 0.5f, 0.9f, 0.999f, 1.0f, -0.5f, 1.5f, std::nanf("")})
+    {
+        cases.push_back({"DTW memory " + std::to_string(alpha), [alpha] {
+                             return std::make_unique<Counting<SqrDTWMatchingMemoryCostMethod>>(alpha, 0.09f);
+                         }});
+    }
+    return cases;
+}
+
+long MatchCount(StrokeToStrokeMatchingMethod& method)
+{
+    if (auto* m = dynamic_cast<Counting<SqrDistanceDTWMatchingMethod>*>(&method))
+        return m->matches;
+    if (auto* m = dynamic_cast<Counting<SqrDTWMatchingMemoryCostMethod>*>(&method))
+        return m->matches;
+    if (auto* m = dynamic_cast<Counting<SqrDistanceMatchingMethod>*>(&method))
+        return m->matches;
+    if (auto* m = dynamic_cast<Counting<SqrMemoryMatchingMethod>*>(&method))
+        return m->matches;
+    return 0;
+}
+
+/// The plain choice: every template matched, the first strictly lowest cost kept.
+int PlainMultiMatch(MatchingMethod& method, const GlyphPtr& src, const GlyphArray& targets, GlyphMatchPtr& best)
+{
+    best = nullptr;
+    int bestIndex = -1;
+    float bestCost = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < targets.size(); ++i)
+    {
+        if (!targets[i])
+            continue;
+        GlyphMatchPtr m = method.Match(src, targets[i]);
+        if (m && m->Cost() < bestCost)
+        {
+            bestIndex = static_cast<int>(i);
+            bestCost = m->Cost();
+            best = m;
+        }
+    }
+    return bestIndex;
+}
+
+std::uint32_t Bits(float v)
+{
+    return std::bit_cast<std::uint32_t>(v);
+}
+
+void ExpectSameMatch(const GlyphMatchPtr& actual, const GlyphMatchPtr& expected)
+{
+    ASSERT_EQ(actual == nullptr, expected == nullptr);
+    if (!expected)
+        return;
+    EXPECT_EQ(Bits(actual->Cost()), Bits(expected->Cost())) << actual->Cost() << " vs " << expected->Cost();
+    EXPECT_EQ(Bits(actual->Threshold()), Bits(expected->Threshold()));
+    EXPECT_EQ(actual->source, expected->source);
+    EXPECT_EQ(actual->target, expected->target);
+    const auto& a = actual->StrokeMatches();
+    const auto& e = expected->StrokeMatches();
+    ASSERT_EQ(a.size(), e.size());
+    for (std::size_t k = 0; k < a.size(); ++k)
+    {
+        SCOPED_TRACE("stroke " + std::to_string(k));
+        EXPECT_EQ(Bits(a[k].cost), Bits(e[k].cost));
+        EXPECT_EQ(Bits(a[k].weight), Bits(e[k].weight));
+        EXPECT_EQ(a[k].a, e[k].a);
+        EXPECT_EQ(a[k].b, e[k].b);
+        EXPECT_EQ(a[k].aIndices, e[k].aIndices);
+        EXPECT_EQ(a[k].bIndices, e[k].bIndices);
+    }
+}
+
+/// Random ink in the normalised frame: smooth walks, coarse-grid strokes full of equal costs,
+/// and now and then a stroke too short to pair, a point that is not a number or infinite, or
+/// a scale at which squares overflow or underflow.
+class InkMaker
+{
+public:
+    explicit InkMaker(unsigned seed) : rng(seed) {}
+
+    StrokePtr RandomStroke()
+    {
+        const int kind = Pick(100);
+        // A few of 0 or 1 point; many short ones, whose path lengths and costs the bounds
+        // nearly reach (there a bound that is slightly too high shows).
+        const int points = kind < 3 ? Pick(2) : (kind < 50 ? 2 + Pick(3) : 2 + Pick(24));
+        std::vector<Vec2> p;
+        if (kind < 30)
+        {
+            for (int k = 0; k < points; ++k) // coarse grid: many equal distances and ties
+                p.emplace_back(0.25f * static_cast<float>(Pick(5)) - 0.5f, 0.25f * static_cast<float>(Pick(5)) - 0.5f);
+        }
+        else
+        {
+            Vec2 at{Uniform(-0.5f, 0.5f), Uniform(-0.5f, 0.5f)};
+            float heading = Uniform(0.0f, 6.283f);
+            for (int k = 0; k < points; ++k)
+            {
+                p.push_back(at);
+                heading += Uniform(-0.6f, 0.6f);
+                at += Vec2{std::cos(heading), std::sin(heading)} * 0.05f;
+            }
+        }
+        const int oddity = Pick(200);
+        if (!p.empty() && oddity < 4)
+            p[static_cast<std::size_t>(Pick(static_cast<int>(p.size())))].x = std::nanf("");
+        else if (!p.empty() && oddity < 6)
+            p[static_cast<std::size_t>(Pick(static_cast<int>(p.size())))].y = std::numeric_limits<float>::infinity();
+        else if (oddity < 8)
+            for (Vec2& v : p)
+                v = v * 1e20f; // squared distances overflow
+        else if (oddity < 10)
+            for (Vec2& v : p)
+                v = v * 1e-21f; // squared distances are subnormal or zero
+        return MakeStroke(p);
+    }
+
+    GlyphPtr RandomGlyph(int strokes)
+    {
+        StrokeArray array;
+        for (int s = 0; s < strokes; ++s)
+            array.push_back(Pick(150) == 0 ? nullptr : RandomStroke());
+        return std::make_shared<Glyph>(array);
+    }
+
+    /// The glyph with its points moved a little (a near tie) or not at all (an exact tie).
+    GlyphPtr Variant(const Glyph& g, float jitter)
+    {
+        StrokeArray array;
+        for (const StrokePtr& s : g)
+        {
+            if (!s)
+            {
+                array.push_back(nullptr);
+                continue;
+            }
+            std::vector<Vec2> p = s->points;
+            for (Vec2& v : p)
+                v += Vec2{Uniform(-jitter, jitter), Uniform(-jitter, jitter)};
+            array.push_back(MakeStroke(p));
+        }
+        if (array.size() > 1 && Pick(3) == 0)
+            std::swap(array[0], array[array.size() - 1]);
+        return std::make_shared<Glyph>(array);
+    }
+
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
+
+private:
+    std::mt19937 rng;
+};
+} // namespace
+
+TEST(MultiMatchPruning, SameChoiceAndMatchAsMatchingEveryTemplate)
+{
+    constexpr int kTrials = 300;
+    for (const MethodCase& c : Methods())
+    {
+        SCOPED_TRACE(c.name);
+        InkMaker ink(2026u);
+        std::unique_ptr<StrokeToStrokeMatchingMethod> method = c.make();
+        long passedOver = 0;
+        for (int trial = 0; trial < kTrials; ++trial)
+        {
+            SCOPED_TRACE("trial " + std::to_string(trial));
+            const int strokes = trial % 25 == 24 ? 5 : 1 + ink.Pick(3); // 5: more than are bounded
+            GlyphArray targets;
+            const int count = 1 + ink.Pick(30);
+            // Every third trial a family: all templates are variants of one glyph, so costs lie
+            // close together and a bound that is slightly too high would pass over the winner.
+            const GlyphPtr family = trial % 3 == 0 ? ink.RandomGlyph(strokes) : nullptr;
+            for (int t = 0; t < count; ++t)
+            {
+                if (family)
+                {
+                    targets.push_back(ink.Variant(*family, 0.005f * static_cast<float>(1 + ink.Pick(8))));
+                    continue;
+                }
+                const int roll = ink.Pick(100);
+                if (roll < 5)
+                    targets.push_back(nullptr); // empty slot
+                else if (roll < 15 && !targets.empty() && targets.back())
+                    targets.push_back(targets.back()); // the same template twice
+                else if (roll < 25 && !targets.empty() && targets.back())
+                    targets.push_back(ink.Variant(*targets.back(), 0.0f)); // an equal copy
+                else if (roll < 35)
+                    targets.push_back(ink.RandomGlyph(1 + ink.Pick(3))); // any stroke count
+                else
+                    targets.push_back(ink.RandomGlyph(strokes));
+            }
+            GlyphPtr src;
+            const int sourceKind = ink.Pick(4);
+            const GlyphPtr model = targets[static_cast<std::size_t>(ink.Pick(count))];
+            if (family)
+                src = ink.Variant(*family, 0.02f);
+            else if (sourceKind == 0 || !model)
+                src = ink.RandomGlyph(strokes);
+            else
+                src = ink.Variant(*model, sourceKind == 1 ? 0.0f : 0.02f);
+            const auto array = std::make_shared<const GlyphArray>(targets);
+
+            GlyphMatchPtr expected;
+            const int expectedIndex = PlainMultiMatch(*method, src, targets, expected);
+            const long before = MatchCount(*method);
+            GlyphMatchPtr actual = std::make_shared<GlyphMatch>(src, src, std::vector<GlyphMatch::StrokeMatch>{}, 0.0f, 0.0f);
+            const int actualIndex = method->MultiMatch(src, array, actual);
+            EXPECT_EQ(actualIndex, expectedIndex);
+            ExpectSameMatch(actual, expected);
+            const long present = static_cast<long>(std::count_if(targets.begin(), targets.end(),
+                                                                   [](const GlyphPtr& g) { return g != nullptr; }));
+            passedOver += present - (MatchCount(*method) - before);
+        }
+        // The warping methods bound their costs: unless they really pass templates over, this
+        // test proves nothing about them. (With alpha not a number every cost is NaN and
+        // nothing ever becomes the best.)
+        if (c.name.rfind("DTW", 0) == 0 && c.name.find("nan") == std::string::npos)
+        {
+            EXPECT_GT(passedOver, 0) << "no template was passed over";
+        }
+    }
+}
