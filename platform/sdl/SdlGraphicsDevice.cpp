@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlGraphicsDevice.h"
 
+#include "platform/sdl/internal/QuadOrder.h"
+
 #include "platform/engine/device/Screen.h"
 #include "platform/log/Log.h"
 
@@ -433,9 +435,16 @@ void SdlGraphicsDevice::Draw(const DrawList& list)
                 continue; // released texture: draw nothing rather than a wrong picture
             texture = found->second;
         }
+        const int* indices = list.indices.data() + batch.firstIndex;
+        if (_software)
+        {
+            _indices.assign(indices, indices + batch.indexCount);
+            for (std::size_t k = 0; k + 6 <= _indices.size(); k += 6)
+                CanonicalizeQuad(list.vertices, _indices.data() + k);
+            indices = _indices.data();
+        }
         if (SDL_RenderGeometryRaw(_renderer, texture, _xy.data(), 2 * sizeof(float), colors, sizeof(DrawVertex),
-                _uv.data(), 2 * sizeof(float), static_cast<int>(count), list.indices.data() + batch.firstIndex,
-                batch.indexCount, sizeof(int))
+                _uv.data(), 2 * sizeof(float), static_cast<int>(count), indices, batch.indexCount, sizeof(int))
             != 0)
         {
             Log::Warning(std::string("Drawing failed: ") + SDL_GetError());

@@ -90,5 +90,6 @@ private:
     std::uint32_t _nextId = 1;
     std::vector<float> _xy; // reused flipped positions for SDL_RenderGeometryRaw
     std::vector<float> _uv; // reused clamped texture coordinates
+    std::vector<int> _indices; // reused reordered indices (software renderer)
     bool _warnedFonts = false;
 };

@@ -96,6 +96,38 @@ TEST_F(HeadlessDevice, TexturedTrianglesWithOutOfRangeUvStillDraw)
     EXPECT_EQ(device->ReadPixels().At(20, 20), (Color32{0, 0, 255, 255}));
 }
 
+TEST_F(HeadlessDevice, ARectangleLooksTheSameWhateverTheTriangleOrder)
+{
+    // A 4 × 4 checker of distinct colours, drawn scaled 5× at a fractional
+    // position, where seams between the two triangles would show.
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < 16; ++i)
+        pixels.insert(pixels.end(), {std::uint8_t(i * 16), std::uint8_t(255 - i * 16), std::uint8_t((i % 2) * 255), 255});
+    const Texture texture = device->CreateTexture(4, 4, pixels);
+    ASSERT_TRUE(texture.valid());
+    const Color32 white = kWhite;
+    // Corners: bottom-left, top-left, top-right, bottom-right (y up).
+    const DrawVertex corners[4] = {{10.3f, 10.6f, white, 0, 1}, {10.3f, 30.6f, white, 0, 0},
+        {30.3f, 30.6f, white, 1, 0}, {30.3f, 10.6f, white, 1, 1}};
+    const std::vector<std::vector<int>> orders = {
+        {0, 1, 2, 2, 3, 0}, {0, 1, 2, 0, 2, 3}, {1, 2, 3, 3, 0, 1}, {3, 0, 1, 1, 2, 3}, {2, 1, 0, 0, 3, 2}};
+    std::vector<FrameImage> frames;
+    for (const std::vector<int>& order : orders)
+    {
+        device->Clear(kWhite);
+        DrawList list;
+        list.AddTriangles(texture, corners, order);
+        device->Draw(list);
+        frames.push_back(device->ReadPixels());
+    }
+    for (std::size_t i = 1; i < frames.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(frames[i].rgba == frames[0].rgba);
+    }
+    EXPECT_NE(frames[0].At(20, 20), kWhite) << "nothing was drawn";
+}
+
 TEST_F(HeadlessDevice, ReleasedTextureIsNotDrawn)
 {
     const std::vector<std::uint8_t> pixels(4, 0);
