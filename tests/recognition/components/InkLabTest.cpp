@@ -62,9 +62,7 @@ protected:
         scene = std::make_unique<HeadlessScene>();
         scene->engine.SetRenderStage([this] { FrameRenderer::Render(*device); });
 
-        const ReplayFile file = LoadReplay(kContent / "ink" / "replays" / "answer1-two.json");
-        ASSERT_TRUE(file.ok()) << file.error;
-        replay = std::make_unique<ReplayPlayer>(file.events);
+        UseReplay("answer1-two.json");
         InkLabOptions options;
         // The placeholder digits: a fixed set, whatever the game's templates are today.
         options.settingsFile = kContent / "ink" / "placeholder-field.json";
@@ -78,6 +76,13 @@ protected:
         device.reset();
         PointerQueue::Main().Clear();
         Resources::SetContentFolder({});
+    }
+
+    void UseReplay(const char* fileName)
+    {
+        const ReplayFile file = LoadReplay(kContent / "ink" / "replays" / fileName);
+        ASSERT_TRUE(file.ok()) << file.error;
+        replay = std::make_unique<ReplayPlayer>(file.events);
     }
 
     /// Runs frames up to frame `frame` (1/60 s each) feeding the replay, then reads the picture.
@@ -171,4 +176,14 @@ TEST_F(InkLabTest, MethodSwitchRebuildsEveryFieldAndTheReadoutShowsTheCast)
     const std::string& text = lab->readout->text;
     EXPECT_EQ(text.rfind("answer1: ", 0), 0u) << text;
     EXPECT_NE(text.find("/ 1.6"), std::string::npos) << text;
+}
+
+TEST_F(InkLabTest, TwoStrokesCloserThanHalfASecondAreOneDigitInTheFreeField)
+{
+    UseReplay("free-four.json"); // the second stroke starts 0.3 s after the first lifts
+    const FrameImage image = ShootAtFrame(130, "ink-lab-four.png");
+    ASSERT_EQ(scene->log.Count("ink-lab cast"), 1);
+    EXPECT_TRUE(scene->log.Contains("ink-lab cast field=free index=4 number=4 cost="));
+    EXPECT_TRUE(scene->log.Contains("verdict=MatchFound"));
+    EXPECT_GT(CountInCanvasRect(image, 118, 300, 1300, 880, InkLabPalette::kLabelColor), 2000);
 }
