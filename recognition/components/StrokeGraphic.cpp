@@ -142,7 +142,12 @@ void RepeatStrokeGraphic::BuildStrokeMesh(const Stroke& s, VertexHelper& vh)
 void RepeatStrokeGraphic::Draw(GraphicDrawContext& context)
 {
     Rebuild();
-    SplitAtSeams(mesh(), stripStarts, _split);
+    // The cut mesh is kept until the next rebuild; drawing an unchanged ribbon cuts nothing.
+    if (rebuildCount() != _splitOfRebuild)
+    {
+        SplitAtSeams(mesh(), stripStarts, _split);
+        _splitOfRebuild = rebuildCount();
+    }
     EmitMesh(context, _split, mainTexture());
 }
 

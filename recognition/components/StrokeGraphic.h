@@ -105,6 +105,7 @@ protected:
 
 private:
     VertexHelper _split;
+    int _splitOfRebuild = -1; ///< rebuildCount() that _split was cut from
 };
 
 } // namespace Scrivio::InkMatch
