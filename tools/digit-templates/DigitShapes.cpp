@@ -215,8 +215,8 @@ void AddFives(DigitCatalogue& c)
         std::vector<WritingStyle> styles;
         bool oneStroke; // also written in one movement (a big or round belly then reads as a 9)
     };
-    for (const Five& f : {Five{"five", -0.05f, {0.0f, -0.2f}, {0.32f, 0.3f}, 135.0f, kAllStyles, true},
-                          Five{"five_big_belly", 0.07f, {0.0f, -0.125f}, {0.32f, 0.375f}, 135.0f, kSlimStyles, false},
+    for (const Five& f : {Five{"five", -0.05f, {0.0f, -0.2f}, {0.28f, 0.3f}, 135.0f, kAllStyles, true},
+                          Five{"five_big_belly", 0.07f, {0.0f, -0.125f}, {0.28f, 0.375f}, 135.0f, kSlimStyles, false},
                           Five{"five_round", 0.1f, {0.03f, -0.17f}, {0.36f, 0.33f}, 160.0f, {kUpright, kNarrow}, false}})
     {
         const Vec2 stemTop{-0.22f, kTop};
@@ -287,7 +287,7 @@ void AddEights(DigitCatalogue& c)
     const Vec2 topCentre{0.0f, 0.26f};
     const Vec2 topRadii{0.22f, 0.24f};
     const Vec2 lowCentre{0.0f, -0.23f};
-    const Vec2 lowRadii{0.27f, 0.27f};
+    const Vec2 lowRadii{0.2f, 0.27f};
     // One stroke: from the upper right over the top loop, across the waist to the right,
     // round the bottom, and back across the waist to the start.
     {
