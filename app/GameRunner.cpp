@@ -112,8 +112,11 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     // Headless runs have no sound device: the silent device keeps each clip's
     // time on the engine's fixed-step clock.
     std::unique_ptr<AudioDevice> audio;
+    std::optional<SdlSoundDecoder> decoder;
     if (!options.headless)
         audio = SdlAudioDevice::Open();
+    else
+        decoder.emplace(); // clip lengths of compressed sounds, no device
     if (!audio)
         audio = std::make_unique<SilentAudioDevice>(SilentAudioDevice::ClockFunction{}, &SdlAudioDevice::ReadLength);
     AudioDevice::SetCurrent(audio.get());

@@ -57,10 +57,34 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open()
     return device;
 }
 
+SdlSoundDecoder::SdlSoundDecoder()
+{
+    // Forced for this process's mixer only while the decoder exists.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    _open = OpenMixer();
+    if (!_open)
+        Log::Warning(std::string("No sound decoders: ") + Mix_GetError());
+}
+
+SdlSoundDecoder::~SdlSoundDecoder()
+{
+    if (_open)
+    {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
 std::optional<double> SdlAudioDevice::ReadLength(const std::filesystem::path& path)
 {
     if (auto wav = SilentAudioDevice::ReadWavLength(path))
         return wav;
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0)
+        return std::nullopt; // no mixer open: the decoders cannot run
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file)
         return std::nullopt;

@@ -13,6 +13,23 @@
 
 struct Mix_Chunk;
 
+/// SDL_mixer's decoders without a sound device: while it exists the mixer is
+/// open on SDL's dummy driver, so ReadLength can measure OGG, FLAC, MP3 and
+/// Opus files in headless runs. Nothing is played.
+class SdlSoundDecoder
+{
+public:
+    SdlSoundDecoder();
+    ~SdlSoundDecoder();
+    SdlSoundDecoder(const SdlSoundDecoder&) = delete;
+    SdlSoundDecoder& operator=(const SdlSoundDecoder&) = delete;
+    /// False when even the dummy driver could not start (WAV still works).
+    bool ok() const { return _open; }
+
+private:
+    bool _open = false;
+};
+
 class SdlAudioDevice : public AudioDevice
 {
 public:
@@ -23,9 +40,10 @@ public:
     /// Returns null only when even the dummy driver cannot start; the caller
     /// then uses a SilentAudioDevice.
     static std::unique_ptr<SdlAudioDevice> Open();
-    /// Reads a sound file's length with SDL_mixer's decoders, without a sound
-    /// device (for the silent device of headless runs); WAV files are read
-    /// from their header. None when the file cannot be read.
+    /// Reads a sound file's length for the silent device of headless runs:
+    /// WAV files from their header, other formats with SDL_mixer's decoders,
+    /// which need an open mixer (a device, or an SdlSoundDecoder). None when
+    /// the file cannot be read.
     static std::optional<double> ReadLength(const std::filesystem::path& path);
 
     ~SdlAudioDevice() override;

@@ -103,3 +103,21 @@ TEST_F(SdlAudio, FallsBackToTheDummyDriverWhenTheSoundDeviceFails)
     EXPECT_EQ(device->driver(), "dummy");
     EXPECT_TRUE(device->silent());
 }
+
+TEST_F(SdlAudio, MeasuresCompressedSoundsWithTheDecoderOnly)
+{
+    const auto ogg = folder / "tone.ogg";
+    const std::string command = "sox -n -r 22050 -c 1 '" + ogg.string() + "' synth 1.5 sine 440 >/dev/null 2>&1";
+    if (std::system("command -v sox >/dev/null 2>&1") != 0 || std::system(command.c_str()) != 0)
+        GTEST_SKIP() << "sox is not installed, so no OGG file can be made";
+    EXPECT_FALSE(SdlAudioDevice::ReadLength(ogg)) << "without an open mixer there is no decoder";
+    {
+        SdlSoundDecoder decoder;
+        ASSERT_TRUE(decoder.ok());
+        const std::optional<double> length = SdlAudioDevice::ReadLength(ogg);
+        ASSERT_TRUE(length);
+        EXPECT_NEAR(*length, 1.5, 0.01);
+        EXPECT_FALSE(SdlAudioDevice::ReadLength(folder / "missing.ogg"));
+    }
+    EXPECT_FALSE(SdlAudioDevice::ReadLength(ogg)) << "the decoder closed the mixer";
+}
