@@ -164,6 +164,13 @@ void AddFours(DigitCatalogue& c)
         p.Start({-0.15f, kTop}).LineTo({-0.35f, kBar}).LineTo({0.35f, kBar});
         p.Start({kStemX, 0.25f}).LineTo({kStemX, kBottom});
         c.Add(4, "four_open_2s", p, kAllStyles);
+
+        // A hand that lifts at every corner: the down-stroke, the crossbar, the stem.
+        PenPath three;
+        three.Start({-0.15f, kTop}).LineTo({-0.35f, kBar});
+        three.Start({-0.35f, kBar}).LineTo({0.35f, kBar});
+        three.Start({kStemX, 0.25f}).LineTo({kStemX, kBottom});
+        c.Add(4, "four_3s", three, {kUpright, kLean});
     }
     // Closed 4: the diagonal starts at the top of the stem.
     {
@@ -225,6 +232,15 @@ void AddFives(DigitCatalogue& c)
         two.Start(stemTop).LineTo({foot.x, f.stemFoot}).ArcTo(f.centre, f.radii, f.startDeg, -150.0f);
         two.Start(stemTop).LineTo({0.45f, kTop});
         c.Add(5, std::string(f.name) + "_2s", two, f.styles);
+        if (f.oneStroke)
+        {
+            // Lifted at the corner too: stem, belly and bar as three strokes.
+            PenPath three;
+            three.Start(stemTop).LineTo({foot.x, f.stemFoot});
+            three.Start({foot.x, f.stemFoot}).ArcTo(f.centre, f.radii, f.startDeg, -150.0f);
+            three.Start(stemTop).LineTo({0.45f, kTop});
+            c.Add(5, std::string(f.name) + "_3s", three, {kUpright, kLean});
+        }
         if (!f.oneStroke)
             continue;
 
@@ -279,6 +295,12 @@ void AddSevens(DigitCatalogue& c)
         p.Start(barLeft).LineTo(barRight);
         p.Start(barRight).LineTo(foot);
         c.Add(7, "seven_2s", p, {kUpright});
+
+        PenPath three;
+        three.Start(barLeft).LineTo(barRight);
+        three.Start(barRight).LineTo(foot);
+        three.Start({-0.12f, -0.08f}).LineTo({0.3f, -0.05f});
+        c.Add(7, "seven_crossbar_3s", three, {kUpright, kLean});
     }
 }
 
