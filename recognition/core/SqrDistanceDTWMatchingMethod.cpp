@@ -10,6 +10,9 @@ namespace Scrivio::InkMatch
 
 namespace
 {
+/// Start of a running minimum: above every cost, and kept when every value is not a number.
+constexpr float kNoCost = std::numeric_limits<float>::infinity();
+
 // One interior cell of the warping recurrence: the cheapest predecessor plus the distance.
 inline void Cell(DTWNode* row, const DTWNode* above, const float* distances, int j)
 {
@@ -107,35 +110,55 @@ bool SqrDistanceDTWMatchingMethod::FillDTW(const TableLimit* limit, float& table
     if (limit)
     {
         rowLeast.resize(static_cast<std::size_t>(n));
-        columnLeast.assign(static_cast<std::size_t>(m), std::numeric_limits<float>::infinity());
+        columnLeast.assign(static_cast<std::size_t>(m), kNoCost);
     }
+    // Target coordinates side by side, so that the loops below run on vector registers (the
+    // same operations as Vec2::SqrDistance, element by element).
+    targetX.resize(static_cast<std::size_t>(m));
+    targetY.resize(static_cast<std::size_t>(m));
+    for (int j = 0; j < m; ++j)
+    {
+        targetX[static_cast<std::size_t>(j)] = t[j].x;
+        targetY[static_cast<std::size_t>(j)] = t[j].y;
+    }
+    const float* tx = targetX.data();
+    const float* ty = targetY.data();
     for (int i = 0; i < n; ++i)
     {
         float* row = sqrDistances.Row(i);
         const Vec2 p = s[i];
-        for (int j = 0; j < m; ++j)
-            row[j] = Vec2::SqrDistance(p, t[j]);
-        if (limit)
+        if (!limit)
         {
-            // Two running minima per row and one per column keep the comparisons independent.
-            float even = std::numeric_limits<float>::infinity();
-            float odd = even;
-            float* column = columnLeast.data();
-            int j = 0;
-            for (; j + 1 < m; j += 2)
+            for (int j = 0; j < m; ++j)
             {
-                even = row[j] < even ? row[j] : even;
-                odd = row[j + 1] < odd ? row[j + 1] : odd;
-                column[j] = row[j] < column[j] ? row[j] : column[j];
-                column[j + 1] = row[j + 1] < column[j + 1] ? row[j + 1] : column[j + 1];
+                const float dx = p.x - tx[j];
+                const float dy = p.y - ty[j];
+                row[j] = dx * dx + dy * dy;
             }
-            if (j < m)
-            {
-                even = row[j] < even ? row[j] : even;
-                column[j] = row[j] < column[j] ? row[j] : column[j];
-            }
-            rowLeast[static_cast<std::size_t>(i)] = odd < even ? odd : even;
+            continue;
         }
+        float* column = columnLeast.data();
+        for (int j = 0; j < m; ++j)
+        {
+            const float dx = p.x - tx[j];
+            const float dy = p.y - ty[j];
+            const float d = dx * dx + dy * dy;
+            row[j] = d;
+            column[j] = d < column[j] ? d : column[j];
+        }
+        // Four running minima keep the comparisons independent.
+        float lane[4] = {kNoCost, kNoCost, kNoCost, kNoCost};
+        int j = 0;
+        for (; j + 4 <= m; j += 4)
+        {
+            for (int k = 0; k < 4; ++k)
+                lane[k] = row[j + k] < lane[k] ? row[j + k] : lane[k];
+        }
+        for (; j < m; ++j)
+            lane[0] = row[j] < lane[0] ? row[j] : lane[0];
+        const float low = lane[1] < lane[0] ? lane[1] : lane[0];
+        const float high = lane[3] < lane[2] ? lane[3] : lane[2];
+        rowLeast[static_cast<std::size_t>(i)] = high < low ? high : low;
     }
     auto inverseRow = [&](int i) { return sqrDistances.Row(n - 1 - i); };
 

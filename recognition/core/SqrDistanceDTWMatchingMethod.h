@@ -37,6 +37,7 @@ protected:
     float LeastStrokeCost(const Stroke&, const Stroke&) const override { return 0.0f; }
     /// n + m - 1: a warping path has at most that many cells.
     float MostStrokeWeight(const Stroke& a, const Stroke& b) const override;
+    bool BoundsStrokeMatches() const override { return true; }
     /// Fills directDTW and inverseDTW from srcStroke and tgtStroke.
     virtual void BuildDTW();
     /// BuildDTW, stopped early once `limit` is reached (nullptr: never): then returns false with
@@ -54,6 +55,7 @@ protected:
     std::vector<float> rowLeast;    ///< least squared distance of each source point (bounds)
     std::vector<float> columnLeast; ///< least squared distance of each target point (bounds)
     std::vector<int> pathA, pathB;  ///< working path of BoundStrokeMatch
+    std::vector<float> targetX, targetY; ///< working: target coordinates, one array each
 };
 
 } // namespace Scrivio::InkMatch

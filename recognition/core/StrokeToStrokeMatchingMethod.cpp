@@ -165,28 +165,81 @@ float StrokeToStrokeMatchingMethod::MostStrokeWeight(const Stroke&, const Stroke
     return std::numeric_limits<float>::infinity();
 }
 
+bool StrokeToStrokeMatchingMethod::BoundsStrokeMatches() const
+{
+    return false;
+}
+
+namespace
+{
+// A cheap guess at how close a template is, used only to order the search: the squared
+// distances of the strokes' end points (either way round), strokes paired in order. Templates
+// that cannot be paired this way come last.
+float EndPointGuess(const Glyph& src, const Glyph& tgt)
+{
+    constexpr float kLast = std::numeric_limits<float>::infinity();
+    if (src.Length() != tgt.Length())
+        return kLast;
+    float sum = 0.0f;
+    for (int i = 0; i < src.Length(); ++i)
+    {
+        const StrokePtr& a = src[i];
+        const StrokePtr& b = tgt[i];
+        if (!a || !b || a->Length() == 0 || b->Length() == 0)
+            return kLast;
+        const Vec2 a0 = (*a)[0], a1 = (*a)[a->Length() - 1];
+        const Vec2 b0 = (*b)[0], b1 = (*b)[b->Length() - 1];
+        const float direct = Vec2::SqrDistance(a0, b0) + Vec2::SqrDistance(a1, b1);
+        const float reversed = Vec2::SqrDistance(a1, b0) + Vec2::SqrDistance(a0, b1);
+        sum += direct < reversed ? direct : reversed;
+    }
+    return sum == sum ? sum : kLast; // not a number: last
+}
+} // namespace
+
+// The templates are visited in the order of a cheap guess, so that a close one sets a low best
+// cost early and the bounds pass over more of the rest. The outcome is still that of the plain
+// loop: the lowest cost, and among equal costs the lowest index. A visited template therefore
+// wins on a lower cost, or on an equal cost with a lower index than the best so far; and one
+// before the best's index is passed over only when its cost is provably above the best
+// (bounded against the next float up), one after it when provably at least the best.
 int StrokeToStrokeMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArrayPtr& targets,
                                              GlyphMatchPtr& bestMatch)
 {
+    if (!src || !BoundsStrokeMatches())
+        return MatchingMethod::MultiMatch(src, targets, bestMatch);
     bestMatch = nullptr;
-    int bestIndex = -1;
-    float bestCost = std::numeric_limits<float>::infinity();
     if (!targets)
         return -1;
+    searchOrder.clear();
     for (std::size_t i = 0; i < targets->size(); ++i)
     {
-        const GlyphPtr& target = (*targets)[i];
-        if (!target)
-            continue;
-        // Before the first finite cost nothing can be passed over that would not lose anyway.
-        if (src && bestCost < std::numeric_limits<float>::infinity() && CannotBeat(*src, *target, bestCost))
-            continue;
-        GlyphMatchPtr match = Match(src, target);
-        // Strictly lower: the first of equal costs wins; NaN and +infinity never win.
-        if (match && match->Cost() < bestCost)
+        if ((*targets)[i])
+            searchOrder.emplace_back(EndPointGuess(*src, *(*targets)[i]), static_cast<int>(i));
+    }
+    std::sort(searchOrder.begin(), searchOrder.end());
+
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    int bestIndex = -1;
+    float bestCost = kInfinity;
+    for (const auto& [guess, i] : searchOrder)
+    {
+        const GlyphPtr& target = (*targets)[static_cast<std::size_t>(i)];
+        if (bestIndex >= 0)
         {
-            bestIndex = static_cast<int>(i);
-            bestCost = match->Cost();
+            const float limit = i < bestIndex ? std::nextafter(bestCost, kInfinity) : bestCost;
+            if (CannotBeat(*src, *target, limit))
+                continue;
+        }
+        GlyphMatchPtr match = Match(src, target);
+        if (!match)
+            continue;
+        // NaN and +infinity never win (bestCost is finite once there is a best).
+        const float cost = match->Cost();
+        if (cost < bestCost || (bestIndex >= 0 && cost == bestCost && i < bestIndex))
+        {
+            bestIndex = i;
+            bestCost = cost;
             bestMatch = std::move(match);
         }
     }

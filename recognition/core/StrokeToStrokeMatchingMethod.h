@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "recognition/core/MatchingMethod.h"
@@ -22,9 +23,10 @@ public:
     /// Pairs every source stroke with every target stroke, then solves the assignment:
     /// result[i] is the target stroke of source stroke i, or nullopt.
     virtual std::optional<std::vector<int>> MatchStrokes(const Glyph& src, const Glyph& tgt);
-    /// The base choice (first of the strictly lowest costs), but a template whose cost bounds
-    /// (BoundStrokeMatch) prove it cannot beat the best so far is passed over without being
-    /// matched. The index and the match are those of matching every template in turn.
+    /// The base choice (first of the strictly lowest costs). A method that bounds its stroke
+    /// pairings (BoundsStrokeMatches) visits the templates closest-looking first and passes
+    /// over those whose cost bounds prove they cannot beat the best so far; the index and the
+    /// match are still exactly those of matching every template in turn.
     int MultiMatch(const GlyphPtr& src, const GlyphArrayPtr& targets, GlyphMatchPtr& bestMatch) override;
 
     /// Most strokes for which MultiMatch bounds the stroke assignments (all k! of them);
@@ -72,6 +74,9 @@ protected:
     /// The most weight a pairing of strokes a and b can have, used for the pairs not bounded
     /// yet: +infinity (the default) when there is no such ceiling.
     virtual float MostStrokeWeight(const Stroke& a, const Stroke& b) const;
+    /// Whether BoundStrokeMatch gives bounds (false by default: MultiMatch then matches every
+    /// template in slot order).
+    virtual bool BoundsStrokeMatches() const;
 
     Matrix<float> error;                            ///< working: stroke-pair costs
     Matrix<std::optional<StrokeMatch>> matchMatrix; ///< working: stroke-pair pairings
@@ -79,6 +84,8 @@ protected:
     StrokePtr tgtStroke;                            ///< working: target of the pair compared
 
 private:
+    std::vector<std::pair<float, int>> searchOrder; ///< working: (guess, slot) of MultiMatch
+
     /// True when the bounds prove that src matched with tgt costs at least bestCost.
     bool CannotBeat(const Glyph& src, const Glyph& tgt, float bestCost);
 };
