@@ -146,6 +146,14 @@ void AddThrees(DigitCatalogue& c)
             .ArcTo({0, -0.24f}, {0.32f, 0.26f}, 90.0f, -150.0f);
         c.Add(3, t.name, p, t.styles);
     }
+    // A shallow lower bow: the top bow, then a long sweep down to the lower left.
+    {
+        PenPath p;
+        p.Start(PenPath::OnEllipse({0, 0.25f}, {0.28f, 0.25f}, 150.0f))
+            .ArcTo({0, 0.25f}, {0.28f, 0.25f}, 150.0f, -90.0f)
+            .CurveTo({0.3f, -0.05f}, {0.25f, -0.45f}, {-0.3f, kBottom});
+        c.Add(3, "three_shallow", p, kSlimStyles);
+    }
     // A flat top: a bar, a diagonal to the middle, then the lower bow.
     {
         PenPath p;
