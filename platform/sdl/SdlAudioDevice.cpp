@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace
 {
@@ -24,6 +26,27 @@ bool OpenMixer()
     return false;
 }
 
+// True when nothing could make a sound: no ALSA card and no sound server.
+// Asking SDL anyway makes ALSA print a screen of errors before it fails.
+bool NoSoundHardware()
+{
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER"))
+        return false; // the user chose
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+    {
+        std::error_code ec;
+        const std::filesystem::path folder(runtime);
+        if (std::filesystem::exists(folder / "pulse" / "native", ec) || std::filesystem::exists(folder / "pipewire-0", ec))
+            return false;
+    }
+    std::ifstream cards("/proc/asound/cards");
+    if (!cards)
+        return true;
+    std::string first;
+    std::getline(cards, first);
+    return first.find("no soundcards") != std::string::npos;
+}
+
 int ToMixVolume(float gain)
 {
     if (!std::isfinite(gain))
@@ -35,13 +58,17 @@ int ToMixVolume(float gain)
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open()
 {
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
-    bool opened = OpenMixer();
+    bool opened = false;
+    if (NoSoundHardware())
+        Log::Info("No sound device; running silent");
+    else if (!(opened = OpenMixer()))
+        Log::Info(std::string("No sound device (") + SDL_GetError() + "); running silent");
     if (!opened)
     {
-        // No sound card (or no driver set): SDL's dummy driver mixes in real
-        // time into nothing, so sounds still start and end.
-        Log::Info(std::string("No sound device (") + SDL_GetError() + "); running silent");
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // SDL's dummy driver mixes in real time into nothing, so sounds still
+        // start and end. The override lasts while this device exists.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        device->_forcedDummy = true;
         opened = OpenMixer();
     }
     if (!opened)
@@ -106,6 +133,8 @@ SdlAudioDevice::~SdlAudioDevice()
     _chunks.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (_forcedDummy)
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }
 
 std::shared_ptr<const AudioClip> SdlAudioDevice::LoadClip(const std::filesystem::path& path)

@@ -74,6 +74,7 @@ private:
 
     std::string _driver;
     bool _dummy = false;
+    bool _forcedDummy = false; // the dummy driver was forced by a hint
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> _clips;
     std::unordered_map<std::uint32_t, Mix_Chunk*> _chunks;
     std::vector<ChannelState> _channels;
