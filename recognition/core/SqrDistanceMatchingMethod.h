@@ -16,6 +16,13 @@ public:
 
 protected:
     std::optional<StrokeMatch> GetStrokeMatch() override;
+    /// The walks' exact cost and weight, computed without recording the path.
+    std::optional<StrokeCostBound> BoundStrokeMatch(const CostLimit& limit) override;
+    /// 0: sums of squared distances.
+    float LeastStrokeCost(const Stroke&, const Stroke&) const override { return 0.0f; }
+    /// n + m - 1: a walk has at most that many pairs.
+    float MostStrokeWeight(const Stroke& a, const Stroke& b) const override;
+    bool BoundsStrokeMatches() const override { return true; }
 };
 
 } // namespace Scrivio::InkMatch

@@ -17,6 +17,21 @@ float SqrMemoryMatchingMethod::FeatureDistance(Vec2 x, Vec2 y) const
     return half1PlusSqrAlpha * (x.SqrLength() + y.SqrLength()) - half4TimesAlpha * Vec2::Dot(x, y);
 }
 
+namespace
+{
+// Offsets between paired points; a step costs the memory distance of the two offsets.
+struct MemoryStep
+{
+    const SqrMemoryMatchingMethod& method;
+    const Stroke& s;
+    const Stroke& t;
+    Vec2 e(int i, int j) const { return s[i] - t[j]; }
+    float operator()(int i, int j, int ni, int nj) const { return method.FeatureDistance(e(i, j), e(ni, nj)); }
+    float DirectStart(int n, int m) const { return (e(0, 0).SqrLength() + e(n - 1, m - 1).SqrLength()) / 2.0f; }
+    float ReversedStart(int n, int m) const { return (e(n - 1, 0).SqrLength() + e(0, m - 1).SqrLength()) / 2.0f; }
+};
+} // namespace
+
 std::optional<GlyphMatch::StrokeMatch> SqrMemoryMatchingMethod::GetStrokeMatch()
 {
     const Stroke& s = *srcStroke;
@@ -26,15 +41,10 @@ std::optional<GlyphMatch::StrokeMatch> SqrMemoryMatchingMethod::GetStrokeMatch()
     if (n < 2 || m < 2)
         return std::nullopt;
 
-    // Offsets between paired points; a step costs the memory distance of the two offsets.
-    auto e = [&](int i, int j) { return s[i] - t[j]; };
-    auto step = [&](int i, int j, int ni, int nj) { return FeatureDistance(e(i, j), e(ni, nj)); };
-
+    const MemoryStep step{*this, s, t};
     std::vector<int> a, b, ra, rb;
-    const float directStart = (e(0, 0).SqrLength() + e(n - 1, m - 1).SqrLength()) / 2.0f;
-    const float reversedStart = (e(n - 1, 0).SqrLength() + e(0, m - 1).SqrLength()) / 2.0f;
-    const float direct = internal::GreedyWalk(n, m, false, directStart, step, a, b);
-    const float reversed = internal::GreedyWalk(n, m, true, reversedStart, step, ra, rb);
+    const float direct = internal::GreedyWalk(n, m, false, step.DirectStart(n, m), step, a, b);
+    const float reversed = internal::GreedyWalk(n, m, true, step.ReversedStart(n, m), step, ra, rb);
     if (direct < reversed)
     {
         const auto pairs = static_cast<float>(a.size());
@@ -42,6 +52,30 @@ std::optional<GlyphMatch::StrokeMatch> SqrMemoryMatchingMethod::GetStrokeMatch()
     }
     const auto pairs = static_cast<float>(ra.size());
     return StrokeMatch(reversed, pairs, srcStroke, tgtStroke, std::move(ra), std::move(rb));
+}
+
+// The same two walks without recording them: the exact cost and weight of GetStrokeMatch.
+std::optional<StrokeToStrokeMatchingMethod::StrokeCostBound> SqrMemoryMatchingMethod::BoundStrokeMatch(const CostLimit&)
+{
+    const Stroke& s = *srcStroke;
+    const Stroke& t = *tgtStroke;
+    const int n = s.Length();
+    const int m = t.Length();
+    if (n < 2 || m < 2)
+        return std::nullopt;
+    const MemoryStep step{*this, s, t};
+    int pairs = 0;
+    int reversedPairs = 0;
+    const float direct = internal::GreedyWalkCost(n, m, false, step.DirectStart(n, m), step, pairs);
+    const float reversed = internal::GreedyWalkCost(n, m, true, step.ReversedStart(n, m), step, reversedPairs);
+    if (direct < reversed)
+        return StrokeCostBound{direct, static_cast<float>(pairs)};
+    return StrokeCostBound{reversed, static_cast<float>(reversedPairs)};
+}
+
+float SqrMemoryMatchingMethod::MostStrokeWeight(const Stroke& a, const Stroke& b) const
+{
+    return static_cast<float>(a.Length() + b.Length() - 1);
 }
 
 } // namespace Scrivio::InkMatch

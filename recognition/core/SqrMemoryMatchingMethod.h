@@ -21,6 +21,11 @@ public:
 
 protected:
     std::optional<StrokeMatch> GetStrokeMatch() override;
+    /// The walks' exact cost and weight, computed without recording the path.
+    std::optional<StrokeCostBound> BoundStrokeMatch(const CostLimit& limit) override;
+    /// n + m - 1: a walk has at most that many pairs.
+    float MostStrokeWeight(const Stroke& a, const Stroke& b) const override;
+    bool BoundsStrokeMatches() const override { return true; }
 
     float half1PlusSqrAlpha = 0.5f; ///< (1 + alpha^2) / 2
     float half4TimesAlpha = 0.0f;   ///< 2 alpha

@@ -9,21 +9,16 @@ namespace Scrivio::InkMatch::internal
 /// Walks from the first pair to the last: the source from its start (or from its end when
 /// `reversed`), the target forwards. The diagonal step is taken whenever it is no worse than the
 /// better single step; between the single steps a target step wins a tie. stepCost(i, j, ni, nj)
-/// prices the step from pair (i, j) to pair (ni, nj). Returns the accumulated cost.
-template <typename StepCost>
-float GreedyWalk(int n, int m, bool reversed, float startCost, const StepCost& stepCost,
-                 std::vector<int>& aIndices, std::vector<int>& bIndices)
+/// prices the step from pair (i, j) to pair (ni, nj); visit(i, j) sees every pair in path order.
+/// Returns the accumulated cost.
+template <typename StepCost, typename Visit>
+float GreedyWalkVisit(int n, int m, bool reversed, float startCost, const StepCost& stepCost, Visit&& visit)
 {
     const int di = reversed ? -1 : 1;
     const int iEnd = reversed ? 0 : n - 1;
     int i = reversed ? n - 1 : 0;
     int j = 0;
-    aIndices.clear();
-    bIndices.clear();
-    aIndices.reserve(static_cast<std::size_t>(n + m));
-    bIndices.reserve(static_cast<std::size_t>(n + m));
-    aIndices.push_back(i);
-    bIndices.push_back(j);
+    visit(i, j);
     float cost = startCost;
 
     while (i != iEnd && j < m - 1)
@@ -56,24 +51,44 @@ float GreedyWalk(int n, int m, bool reversed, float startCost, const StepCost& s
             ++j;
             cost += B;
         }
-        aIndices.push_back(i);
-        bIndices.push_back(j);
+        visit(i, j);
     }
     while (i != iEnd)
     {
         cost += stepCost(i, j, i + di, j);
         i += di;
-        aIndices.push_back(i);
-        bIndices.push_back(j);
+        visit(i, j);
     }
     while (j < m - 1)
     {
         cost += stepCost(i, j, i, j + 1);
         ++j;
-        aIndices.push_back(i);
-        bIndices.push_back(j);
+        visit(i, j);
     }
     return cost;
+}
+
+/// GreedyWalkVisit recording the path's source and target indices.
+template <typename StepCost>
+float GreedyWalk(int n, int m, bool reversed, float startCost, const StepCost& stepCost,
+                 std::vector<int>& aIndices, std::vector<int>& bIndices)
+{
+    aIndices.clear();
+    bIndices.clear();
+    aIndices.reserve(static_cast<std::size_t>(n + m));
+    bIndices.reserve(static_cast<std::size_t>(n + m));
+    return GreedyWalkVisit(n, m, reversed, startCost, stepCost, [&](int i, int j) {
+        aIndices.push_back(i);
+        bIndices.push_back(j);
+    });
+}
+
+/// The cost and the number of pairs of the walk GreedyWalk would record.
+template <typename StepCost>
+float GreedyWalkCost(int n, int m, bool reversed, float startCost, const StepCost& stepCost, int& pairs)
+{
+    pairs = 0;
+    return GreedyWalkVisit(n, m, reversed, startCost, stepCost, [&](int, int) { ++pairs; });
 }
 
 } // namespace Scrivio::InkMatch::internal

@@ -48,6 +48,7 @@ std::vector<MethodCase> Methods()
         {"DTW", [] { return std::make_unique<Counting<SqrDistanceDTWMatchingMethod>>(0.09f); }},
         {"SqrDistance", [] { return std::make_unique<Counting<SqrDistanceMatchingMethod>>(0.09f); }},
         {"SqrMemory 0.5", [] { return std::make_unique<Counting<SqrMemoryMatchingMethod>>(0.5f, 0.09f); }},
+        {"SqrMemory 1", [] { return std::make_unique<Counting<SqrMemoryMatchingMethod>>(1.0f, 0.09f); }},
     };
     // Alphas with a strong bound, a weak one, none at all (1, not a number) and a negative one.
     for (float alpha : {0.0f, 0.5f, 0.9f, 0.999f, 1.0f, -0.5f, 1.5f, std::nanf("")})
@@ -263,10 +264,9 @@ TEST(MultiMatchPruning, SameChoiceAndMatchAsMatchingEveryTemplate)
                                                                    [](const GlyphPtr& g) { return g != nullptr; }));
             passedOver += present - (MatchCount(*method) - before);
         }
-        // The warping methods bound their costs: unless they really pass templates over, this
-        // test proves nothing about them. (With alpha not a number every cost is NaN and
-        // nothing ever becomes the best.)
-        if (c.name.rfind("DTW", 0) == 0 && c.name.find("nan") == std::string::npos)
+        // Unless templates really are passed over, this test proves nothing. (With alpha not a
+        // number every cost is NaN and nothing ever becomes the best.)
+        if (c.name.find("nan") == std::string::npos)
         {
             EXPECT_GT(passedOver, 0) << "no template was passed over";
         }
