@@ -16,6 +16,7 @@
 #include "platform/sdl/SdlGraphicsDevice.h"
 #include "platform/sdl/SdlPng.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/system/Application.h"
 
 #include <chrono>
@@ -82,6 +83,9 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     }
 
     StartLog(options);
+    // The player's saved state; a damaged database is moved aside and replaced
+    // inside Open, so the game always starts with a working store.
+    SettingsStore::Install(SettingsStore::OpenInDataFolder());
     if (options.seed)
         Random::InitState(*options.seed);
     else
@@ -191,6 +195,8 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
 
     engine.SetRenderStage({});
     enginePtr.reset(); // the scenes' OnDisable/OnDestroy still see the devices
+    SettingsStore::Current().Save();
+    SettingsStore::Install(nullptr);
     audio->StopAll();
     AudioDevice::SetCurrent(nullptr);
     GraphicsDevice::SetCurrent(nullptr);
