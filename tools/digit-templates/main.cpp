@@ -49,10 +49,17 @@ int main(int argc, char** argv)
     if (preview)
     {
         auto settings = Scrivio::InkMatch::LoadDrawInputSettings(contentDir / DigitTemplates::kFieldSettingsFile);
-        const float sampleDistance = settings ? settings.Value().sampleDistance : 0.05f;
-        auto set = DigitTemplates::BuildDigitGlyphSet(DigitTemplates::BuildDigitCatalogue(), sampleDistance);
+        if (!settings)
+        {
+            std::cerr << settings.Error() << "\n";
+            return 2;
+        }
+        auto set = DigitTemplates::BuildDigitGlyphSet(DigitTemplates::BuildDigitCatalogue(), settings.Value().sampleDistance);
         if (!set)
-            return Usage();
+        {
+            std::cerr << "digit-templates: two shapes share a name, or a name is not a plain identifier\n";
+            return 2;
+        }
         for (const auto& glyph : *set)
             std::cout << glyph->name << "\n" << DigitTemplates::PreviewGlyph(*glyph) << "\n";
         return 0;
