@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         AudioDevice::SetCurrent(&device);
-        WriteWav(folder.path / "tune.wav", WavSpec{8000, 1, 16, 1.0});
+        WriteWav(folder.path / "tune.wav", WavFormat{8000, 1, 16, 1.0});
         clip = device.LoadClip(folder.path / "tune.wav");
         ASSERT_TRUE(clip);
         Load([this](Scene& scene) {

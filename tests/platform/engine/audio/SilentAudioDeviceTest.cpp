@@ -10,7 +10,7 @@ TEST(ReadWavLength, ReadsTheLengthFromTheHeader)
     struct Case
     {
         const char* name;
-        WavSpec spec;
+        WavFormat format;
         std::optional<double> length;
     };
     const Case cases[] = {
@@ -25,7 +25,7 @@ TEST(ReadWavLength, ReadsTheLengthFromTheHeader)
     {
         SCOPED_TRACE(c.name);
         const auto path = folder.path / "clip.wav";
-        WriteWav(path, c.spec);
+        WriteWav(path, c.format);
         const std::optional<double> length = SilentAudioDevice::ReadWavLength(path);
         ASSERT_EQ(length.has_value(), c.length.has_value());
         if (length)
@@ -45,7 +45,7 @@ class SilentDevice : public ::testing::Test
 protected:
     SilentDevice() : device([this] { return now; })
     {
-        WriteWav(folder.path / "one.wav", WavSpec{8000, 1, 16, 1.0});
+        WriteWav(folder.path / "one.wav", WavFormat{8000, 1, 16, 1.0});
         clip = device.LoadClip(folder.path / "one.wav");
     }
     TempFolder folder;

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-struct WavSpec
+struct WavFormat
 {
     std::uint32_t rate = 8000;
     std::uint16_t channels = 1;
@@ -19,17 +19,17 @@ struct WavSpec
     std::size_t truncateTo = 0;      // cut the file to this many bytes (0: whole)
 };
 
-inline void WriteWav(const std::filesystem::path& path, const WavSpec& spec)
+inline void WriteWav(const std::filesystem::path& path, const WavFormat& format)
 {
     std::string bytes;
     const auto u32 = [&](std::uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
     const auto u16 = [&](std::uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
-    const std::uint32_t blockAlign = spec.channels * spec.bits / 8;
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(spec.seconds * spec.rate) * blockAlign;
+    const std::uint32_t blockAlign = format.channels * format.bits / 8;
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(format.seconds * format.rate) * blockAlign;
     bytes += "RIFF";
     u32(0); // patched below
     bytes += "WAVE";
-    if (spec.listChunkFirst)
+    if (format.listChunkFirst)
     {
         bytes += "LIST";
         u32(3);
@@ -38,18 +38,18 @@ inline void WriteWav(const std::filesystem::path& path, const WavSpec& spec)
     bytes += "fmt ";
     u32(16);
     u16(1);
-    u16(spec.channels);
-    u32(spec.rate);
-    u32(spec.zeroByteRate ? 0 : spec.rate * blockAlign);
+    u16(format.channels);
+    u32(format.rate);
+    u32(format.zeroByteRate ? 0 : format.rate * blockAlign);
     u16(static_cast<std::uint16_t>(blockAlign));
-    u16(spec.bits);
+    u16(format.bits);
     bytes += "data";
     u32(dataBytes);
     bytes.append(dataBytes, '\0');
     const std::uint32_t riffSize = static_cast<std::uint32_t>(bytes.size() - 8);
     bytes.replace(4, 4, reinterpret_cast<const char*>(&riffSize), 4);
-    if (spec.truncateTo)
-        bytes.resize(spec.truncateTo);
+    if (format.truncateTo)
+        bytes.resize(format.truncateTo);
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
