@@ -50,26 +50,30 @@ std::optional<GlyphMatch::StrokeMatch> SqrDTWMatchingMemoryCostMethod::GetStroke
 }
 
 // With h = half1PlusSqrAlpha and g = |half4TimesAlpha| / 2, every step costs
-// FeatureDistance(x, y) >= (h - g)(|x|^2 + |y|^2), so a path of squared-distance sum Q (e the
-// offsets along it) has memory cost M >= (1/2 - (h - g)) (|e_first|^2 + |e_last|^2)
-// + 2 (h - g) Q >= rho Q, rho = 2 (h - g) when h - g <= 1/2, else 1/2 + (h - g) (the two end
-// terms are part of Q). That holds in exact arithmetic on the float offsets; the float sums
-// of Match differ from it by at most (L + 8) u (2h + 2g + 1/2) Q for M and (L + 2) u Q for Q
-// (u = 2^-24, L = path cells), plus underflow, covered by the absolute margin.
-bool SqrDTWMatchingMemoryCostMethod::MemoryCostBound(int cells, float& scale, float& margin) const
+// FeatureDistance(x, y) >= (h - g)(|x|^2 + |y|^2), so a path of squared-distance sum Q, with
+// offsets e along it and E = |e_first|^2 + |e_last|^2, has memory cost
+// M = E / 2 + sum of FeatureDistance >= (1/2 - (h - g)) E + 2 (h - g) Q. When h - g > 1/2 the
+// first term is negative; as E <= Q, M >= (1/2 + (h - g)) Q then. That holds in exact
+// arithmetic on the float offsets; the float sums of Match differ from it by at most
+// (L + 8) u (2h + 2g + 1/2) Q for M, (L + 2) u Q for Q and 3 u E for E (u = 2^-24, L = path
+// cells), plus underflow, covered by the absolute margin.
+bool SqrDTWMatchingMemoryCostMethod::MemoryCostBound(int cells, float& scale, float& endScale, float& margin) const
 {
     constexpr double kUnitRoundoff = 0x1p-24;
-    constexpr double kSlack = 1e-6; // relative allowance for the final scaling itself
+    constexpr double kSlack = 1e-6; // relative allowance for the float scaling and sums themselves
     const double h = half1PlusSqrAlpha;
     const double g = std::fabs(static_cast<double>(half4TimesAlpha)) / 2.0;
     const double beta = h - g;
     const double rho = beta <= 0.5 ? 2.0 * beta : 0.5 + beta;
+    const double ends = beta <= 0.5 ? 0.5 - beta : 0.0;
     const double kappa = rho - (cells + 8) * kUnitRoundoff * (2.0 * h + 2.0 * g + 0.5) * 1.01;
     const double factor = kappa / (1.0 + (cells + 2) * kUnitRoundoff * 1.01) * (1.0 - kSlack);
+    const double endFactor = ends / (1.0 + 3.0 * kUnitRoundoff * 1.01) * (1.0 - kSlack);
     // No positive factor with alpha near 1, or alpha not a number.
-    if (!(beta > 0.0 && factor > 0.0 && factor < 1e30))
+    if (!(beta > 0.0 && factor > 0.0 && factor < 1e30 && endFactor < 1e30))
         return false;
-    scale = std::nextafter(static_cast<float>(factor), 0.0f);
+    scale = static_cast<float>(factor);
+    endScale = static_cast<float>(endFactor);
     margin = static_cast<float>(cells + 8) * 0x1p-140f;
     return true;
 }
@@ -77,14 +81,15 @@ bool SqrDTWMatchingMemoryCostMethod::MemoryCostBound(int cells, float& scale, fl
 float SqrDTWMatchingMemoryCostMethod::LeastStrokeCost(const Stroke& a, const Stroke& b) const
 {
     float scale = 0.0f;
+    float endScale = 0.0f;
     float margin = 0.0f;
-    if (!MemoryCostBound(a.Length() + b.Length() - 1, scale, margin))
+    if (!MemoryCostBound(a.Length() + b.Length() - 1, scale, endScale, margin))
         return -std::numeric_limits<float>::infinity();
     return -margin;
 }
 
-// While the tables fill: M >= scale * q - margin, q the squared-distance table bound (at most
-// the float Q of the path).
+// While the tables fill: M >= scale * q + endScale * E - margin, q the squared-distance table
+// bound (at most the float Q of the path).
 std::optional<StrokeToStrokeMatchingMethod::StrokeCostBound>
 SqrDTWMatchingMemoryCostMethod::BoundStrokeMatch(const CostLimit& limit)
 {
@@ -96,10 +101,10 @@ SqrDTWMatchingMemoryCostMethod::BoundStrokeMatch(const CostLimit& limit)
     TableLimit tableLimit;
     tableLimit.limit = &limit;
     tableLimit.weight = static_cast<float>(cells);
-    const bool canStop = MemoryCostBound(cells, tableLimit.scale, tableLimit.margin);
-    float least = 0.0f;
-    if (!FillDTW(canStop ? &tableLimit : nullptr, least))
-        return StrokeCostBound{tableLimit.Bound(least), tableLimit.weight};
+    const bool canStop = MemoryCostBound(cells, tableLimit.scale, tableLimit.endScale, tableLimit.margin);
+    float bound = 0.0f;
+    if (!FillDTW(canStop ? &tableLimit : nullptr, bound))
+        return StrokeCostBound{bound, tableLimit.weight};
     // Complete tables: the cost and weight GetStrokeMatch reports.
     const bool direct = directDTW(n - 1, m - 1).cost < inverseDTW(n - 1, m - 1).cost;
     BacktrackPath(direct, pathA, pathB);

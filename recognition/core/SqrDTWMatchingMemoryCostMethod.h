@@ -25,9 +25,10 @@ protected:
     /// Rounding can take a memory cost a little below zero: the bound of a zero squared
     /// distance, or -infinity when there is no bound (alpha near 1 or not a number).
     float LeastStrokeCost(const Stroke& a, const Stroke& b) const override;
-    /// The factor and margin of the bound for a path of at most `cells` cells: memory cost >=
-    /// scale * squared-distance cost - margin. False when there is no such bound.
-    bool MemoryCostBound(int cells, float& scale, float& margin) const;
+    /// The factors and margin of the bound for a path of at most `cells` cells: memory cost >=
+    /// scale * squared-distance cost + endScale * (squared distances of the end pairs) -
+    /// margin. False when there is no such bound.
+    bool MemoryCostBound(int cells, float& scale, float& endScale, float& margin) const;
     /// The memory cost of a path (source and target indices from its start to its end).
     float PricePath(const std::vector<int>& a, const std::vector<int>& b) const;
 

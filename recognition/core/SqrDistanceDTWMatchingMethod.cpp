@@ -96,7 +96,7 @@ void SqrDistanceDTWMatchingMethod::BuildDTW()
 // at least: the first cell's distance followed by the least distance of every later row (or
 // column), summed in path order; and after a row has been filled, the least cell of that row
 // followed by the least distances of the rows still to come.
-bool SqrDistanceDTWMatchingMethod::FillDTW(const TableLimit* limit, float& tableCost)
+bool SqrDistanceDTWMatchingMethod::FillDTW(const TableLimit* limit, float& bound)
 {
     const Stroke& s = *srcStroke;
     const Stroke& t = *tgtStroke;
@@ -173,6 +173,24 @@ bool SqrDistanceDTWMatchingMethod::FillDTW(const TableLimit* limit, float& table
             sum += rowLeast[static_cast<std::size_t>(n - 1 - r)];
         return sum;
     };
+    // The method's bound from bounds of the two tables' last cells. A term that is not a
+    // number drops out of the lower of the two (its table's path would cost NaN).
+    float directEnds = 0.0f;
+    float inverseEnds = 0.0f;
+    if (limit && limit->endScale != 0.0f)
+    {
+        directEnds = limit->endScale * (sqrDistances(0, 0) + sqrDistances(n - 1, m - 1));
+        inverseEnds = limit->endScale * (sqrDistances(n - 1, 0) + sqrDistances(0, m - 1));
+    }
+    auto reached = [&](float direct, float inverse) {
+        const float d = direct * limit->scale + directEnds;
+        const float i = inverse * limit->scale + inverseEnds;
+        const float least = (d < i ? d : i) - limit->margin;
+        if (!limit->limit->Reached(least, limit->weight))
+            return false;
+        bound = least;
+        return true;
+    };
     if (limit)
     {
         const float startDirect = sqrDistances.Row(0)[0];
@@ -188,12 +206,8 @@ bool SqrDistanceDTWMatchingMethod::FillDTW(const TableLimit* limit, float& table
         const float rowsInverse = inverseRest(startInverse, 1);
         const float direct = rowsDirect > columnsDirect ? rowsDirect : columnsDirect;
         const float inverse = rowsInverse > columnsInverse ? rowsInverse : columnsInverse;
-        const float least = direct < inverse ? direct : inverse;
-        if (limit->Reached(least))
-        {
-            tableCost = least;
+        if (reached(direct, inverse))
             return false;
-        }
     }
 
     // First row: only target steps.
@@ -218,14 +232,10 @@ bool SqrDistanceDTWMatchingMethod::FillDTW(const TableLimit* limit, float& table
         FillRowPairs(direct, inverse, m);
         if (limit && i + 1 < n - 1)
         {
-            const float dLeast = directRest(LeastCost(directDTW.Row(i + 1), m), i + 2);
-            const float iLeast = inverseRest(LeastCost(inverseDTW.Row(i + 1), m), i + 2);
-            const float least = dLeast < iLeast ? dLeast : iLeast;
-            if (limit->Reached(least))
-            {
-                tableCost = least;
+            const float directBound = directRest(LeastCost(directDTW.Row(i + 1), m), i + 2);
+            const float inverseBound = inverseRest(LeastCost(inverseDTW.Row(i + 1), m), i + 2);
+            if (reached(directBound, inverseBound))
                 return false;
-            }
         }
     }
     if (i < n)
@@ -292,9 +302,9 @@ SqrDistanceDTWMatchingMethod::BoundStrokeMatch(const CostLimit& limit)
     TableLimit tableLimit;
     tableLimit.limit = &limit;
     tableLimit.weight = static_cast<float>(n + m - 1);
-    float least = 0.0f;
-    if (!FillDTW(&tableLimit, least))
-        return StrokeCostBound{least, tableLimit.weight};
+    float bound = 0.0f;
+    if (!FillDTW(&tableLimit, bound))
+        return StrokeCostBound{bound, tableLimit.weight};
     // Complete tables: the cost and weight GetStrokeMatch reports.
     const bool direct = directDTW(n - 1, m - 1).cost < inverseDTW(n - 1, m - 1).cost;
     const float cost = direct ? directDTW(n - 1, m - 1).cost : inverseDTW(n - 1, m - 1).cost;

@@ -16,16 +16,17 @@ public:
     std::string Name() const override { return "DTW SqrDistance"; }
 
 protected:
-    /// When a table fill may stop: once the method's cost bound for a table bound q
-    /// (scale * q - margin) reaches the limit at the pair's weight bound.
+    /// When a table fill may stop: once the method's cost bound, made from lower bounds qD and
+    /// qI of the two tables' last cells, reaches the limit at the pair's weight bound. The
+    /// bound is the lower of scale * q + endScale * (squared distances of the path's two end
+    /// pairs) over both tables, less margin; for squared distances simply min(qD, qI).
     struct TableLimit
     {
         const CostLimit* limit = nullptr;
-        float weight = 0.0f; ///< the pair's weight bound (n + m - 1 path cells)
-        float scale = 1.0f;  ///< factor from the table cost to the method's cost bound
-        float margin = 0.0f; ///< subtracted after scaling (rounding allowance)
-        float Bound(float tableCost) const { return tableCost * scale - margin; }
-        bool Reached(float tableCost) const { return limit->Reached(Bound(tableCost), weight); }
+        float weight = 0.0f;   ///< the pair's weight bound (n + m - 1 path cells)
+        float scale = 1.0f;    ///< factor from the table cost to the method's cost bound
+        float endScale = 0.0f; ///< factor of the end pairs' squared distances
+        float margin = 0.0f;   ///< subtracted last (rounding allowance)
     };
 
     std::optional<StrokeMatch> GetStrokeMatch() override;
@@ -41,9 +42,9 @@ protected:
     /// Fills directDTW and inverseDTW from srcStroke and tgtStroke.
     virtual void BuildDTW();
     /// BuildDTW, stopped early once `limit` is reached (nullptr: never): then returns false with
-    /// `tableCost` = a lower bound of the last cell of both tables. Returns true when the
-    /// tables are complete.
-    bool FillDTW(const TableLimit* limit, float& tableCost);
+    /// `bound` = the method's cost bound that reached it. Returns true when the tables are
+    /// complete.
+    bool FillDTW(const TableLimit* limit, float& bound);
     /// Backtracks the chosen table from its last cell: the source and target indices of the
     /// path from its start to its end.
     void BacktrackPath(bool direct, std::vector<int>& aIndices, std::vector<int>& bIndices) const;
