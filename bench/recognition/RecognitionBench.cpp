@@ -101,6 +101,60 @@ void BM_Cast(benchmark::State& state, MethodCase method)
     state.counters["points/stroke"] = points / (templates * strokes);
 }
 
+/// A glyph like `model`: every control point of its curves moved by up to `jitter`. Stands
+/// for a drawing that resembles one template, as real writing does.
+GlyphPtr NearGlyph(std::mt19937& rng, const Glyph& model, float jitter)
+{
+    std::uniform_real_distribution<float> offset(-jitter, jitter);
+    StrokeArray array;
+    for (const StrokePtr& s : model)
+    {
+        std::vector<Vec2> points = s->points;
+        for (Vec2& p : points)
+            p += Vec2{offset(rng), offset(rng)};
+        array.push_back(std::make_shared<Stroke>(std::move(points)));
+    }
+    return Glyph::CreateGlyph(array, kSampleDistance);
+}
+
+/// As BM_Cast, but the drawing is a slightly moved copy of one template (the middle one), so
+/// one template is clearly closest, as in a real cast.
+void BM_CastNear(benchmark::State& state, MethodCase method)
+{
+    const int templates = static_cast<int>(state.range(0));
+    const int strokes = static_cast<int>(state.range(1));
+    std::mt19937 rng(20261224u + static_cast<unsigned>(templates * 10 + strokes));
+
+    GlyphArray slots;
+    for (int i = 0; i < templates; ++i)
+    {
+        GlyphPtr g = RandomGlyph(rng, strokes);
+        slots.push_back(std::make_shared<GlyphNumberExtension>(g->strokes, "t" + std::to_string(i), i % 10));
+    }
+    GlyphPtr drawn = NearGlyph(rng, *slots[static_cast<std::size_t>(templates / 2)], 0.02f);
+
+    GlyphDrawCore field;
+    field.targetGlyphSet = std::make_shared<GlyphSet>(slots, "bench");
+    field.sampleDistance = kSampleDistance;
+    field.matchingMethod = method.method;
+    field.generator = method.generator;
+    field.Start();
+    int bestIndex = -2;
+    field.OnGlyphCast.Add([&](int index, GlyphMatchPtr) { bestIndex = index; });
+
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(field.Cast(drawn));
+        benchmark::DoNotOptimize(bestIndex);
+        benchmark::DoNotOptimize(field.currentMatch);
+    }
+    if (bestIndex < 0)
+        state.SkipWithError("the cast matched no template");
+    state.counters["templates"] = templates;
+    state.counters["strokes"] = strokes;
+    state.counters["best"] = bestIndex;
+}
+
 int RegisterAll()
 {
     for (const MethodCase& method : kMethods)
@@ -110,6 +164,12 @@ int RegisterAll()
                     ->Args({templates, strokes})
                     ->ArgNames({"templates", "strokes"})
                     ->Unit(benchmark::kMicrosecond);
+    for (const MethodCase& method : kMethods)
+        for (int strokes : {1, 2})
+            benchmark::RegisterBenchmark(("CastNear/" + std::string(method.name)).c_str(), BM_CastNear, method)
+                ->Args({200, strokes})
+                ->ArgNames({"templates", "strokes"})
+                ->Unit(benchmark::kMicrosecond);
     return 0;
 }
 
