@@ -1,7 +1,10 @@
 #include "recognition/core/SqrMemoryMatchingMethod.h"
 
+#include <limits>
+
 #include "recognition/core/Stroke.h"
 #include "recognition/core/internal/GreedyWalk.h"
+#include "recognition/core/internal/MemoryCostBound.h"
 
 namespace Scrivio::InkMatch
 {
@@ -71,6 +74,17 @@ std::optional<StrokeToStrokeMatchingMethod::StrokeCostBound> SqrMemoryMatchingMe
     if (direct < reversed)
         return StrokeCostBound{direct, static_cast<float>(pairs)};
     return StrokeCostBound{reversed, static_cast<float>(reversedPairs)};
+}
+
+float SqrMemoryMatchingMethod::LeastStrokeCost(const Stroke& a, const Stroke& b) const
+{
+    float scale = 0.0f;
+    float endScale = 0.0f;
+    float margin = 0.0f;
+    if (!internal::MemoryCostBound(half1PlusSqrAlpha, half4TimesAlpha, a.Length() + b.Length() - 1, scale, endScale,
+                                   margin))
+        return -std::numeric_limits<float>::infinity();
+    return -margin;
 }
 
 float SqrMemoryMatchingMethod::MostStrokeWeight(const Stroke& a, const Stroke& b) const

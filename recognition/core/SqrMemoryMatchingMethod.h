@@ -23,6 +23,9 @@ protected:
     std::optional<StrokeMatch> GetStrokeMatch() override;
     /// The walks' exact cost and weight, computed without recording the path.
     std::optional<StrokeCostBound> BoundStrokeMatch(const CostLimit& limit) override;
+    /// Rounding can take a memory cost a little below zero: that floor, or -infinity when the
+    /// cost has no floor (alpha near 1 or not a number).
+    float LeastStrokeCost(const Stroke& a, const Stroke& b) const override;
     /// n + m - 1: a walk has at most that many pairs.
     float MostStrokeWeight(const Stroke& a, const Stroke& b) const override;
     bool BoundsStrokeMatches() const override { return true; }
