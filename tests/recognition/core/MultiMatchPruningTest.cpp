@@ -272,3 +272,22 @@ TEST(MultiMatchPruning, SameChoiceAndMatchAsMatchingEveryTemplate)
         }
     }
 }
+
+TEST(MultiMatchPruning, AbsentSourceOrArrayGivesNoMatch)
+{
+    Counting<SqrDistanceDTWMatchingMethod> method(0.09f);
+    const GlyphPtr g = MakeGlyph({MakeStroke({{0, 0}, {1, 0}, {1, 1}})});
+    const auto array = std::make_shared<const GlyphArray>(GlyphArray{g, g});
+    GlyphMatchPtr best = std::make_shared<GlyphMatch>(g, g, std::vector<GlyphMatch::StrokeMatch>{}, 0.0f, 0.0f);
+    EXPECT_EQ(method.MultiMatch(nullptr, array, best), -1);
+    EXPECT_EQ(best, nullptr);
+    best = std::make_shared<GlyphMatch>(g, g, std::vector<GlyphMatch::StrokeMatch>{}, 0.0f, 0.0f);
+    EXPECT_EQ(method.MultiMatch(g, nullptr, best), -1);
+    EXPECT_EQ(best, nullptr);
+    // Two equal templates: the first wins, and the second is not matched at all.
+    method.matches = 0;
+    EXPECT_EQ(method.MultiMatch(g, array, best), 0);
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->Cost(), 0.0f);
+    EXPECT_EQ(method.matches, 1);
+}
