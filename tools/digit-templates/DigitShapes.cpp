@@ -33,7 +33,8 @@ void AddZeros(DigitCatalogue& c)
     struct RoundZero { const char* name; float startDeg; float sweepDeg; std::vector<WritingStyle> styles; };
     for (const RoundZero& z : {RoundZero{"zero_round", 110.0f, 380.0f, kAllStyles},
                                RoundZero{"zero_round_open", 80.0f, 340.0f, {kUpright}},
-                               RoundZero{"zero_round_overlap", 120.0f, 420.0f, {kUpright, kLean, kWide}}})
+                               RoundZero{"zero_round_overlap", 120.0f, 420.0f, {kUpright, kLean, kWide}},
+                               RoundZero{"zero_left", 175.0f, 380.0f, {kUpright, kLean, kWide}}})
     {
         PenPath p;
         p.Start(PenPath::OnEllipse({0, 0}, {0.4f, 0.5f}, z.startDeg)).ArcTo({0, 0}, {0.4f, 0.5f}, z.startDeg, z.startDeg + z.sweepDeg);
@@ -91,6 +92,12 @@ void AddOnes(DigitCatalogue& c)
         l.Start({-0.3f, kTop - 0.45f}).LineTo({0, kTop}).LineTo({0, kBottom}).LineTo({-0.25f, kBottom}).LineTo({0.25f, kBottom});
         c.Add(1, "one_flag_long_base", l, {kLineLean});
     }
+    // A long flag, the stem and a foot drawn out to the right only.
+    {
+        PenPath p;
+        p.Start({-0.3f, kTop - 0.45f}).LineTo({0, kTop}).LineTo({0, kBottom}).LineTo({0.3f, kBottom});
+        c.Add(1, "one_flag_foot", p, {kUpright, kLineLean});
+    }
     // The flag as its own stroke, then the stem.
     {
         PenPath p;
@@ -110,7 +117,7 @@ void AddTwos(DigitCatalogue& c)
             .ArcTo({0, 0.22f}, {0.32f, 0.28f}, 160.0f, -30.0f)
             .LineTo({-0.35f, kBottom})
             .LineTo({kTwoBaseEnd, kBottom});
-        c.Add(2, "two", p, kSlimStyles);
+        c.Add(2, "two", p, kAllStyles);
     }
     // A curved neck (a swan's neck) into the base.
     {
@@ -119,7 +126,24 @@ void AddTwos(DigitCatalogue& c)
             .ArcTo({0, 0.25f}, {0.3f, 0.25f}, 150.0f, 0.0f)
             .CurveTo({0.3f, -0.05f}, {-0.2f, -0.3f}, {-0.35f, kBottom})
             .LineTo({kTwoBaseEnd, kBottom});
-        c.Add(2, "two_curved", p, {kUpright, kLean});
+        c.Add(2, "two_curved", p, {kUpright, kLean, kWide});
+    }
+    // A short hook: the neck leaves the hook at its right side and runs straight down-left.
+    {
+        PenPath p;
+        p.Start(PenPath::OnEllipse({0, 0.25f}, {0.3f, 0.25f}, 160.0f))
+            .ArcTo({0, 0.25f}, {0.3f, 0.25f}, 160.0f, 10.0f)
+            .LineTo({-0.35f, kBottom})
+            .LineTo({kTwoBaseEnd, kBottom});
+        c.Add(2, "two_short_hook", p, {kUpright, kLean, kWide});
+
+        PenPath l;
+        l.Start(PenPath::OnEllipse({0, 0.25f}, {0.3f, 0.25f}, 160.0f))
+            .ArcTo({0, 0.25f}, {0.3f, 0.25f}, 160.0f, 10.0f)
+            .LineTo({-0.3f, -0.4f})
+            .ArcTo({-0.22f, -0.42f}, {0.1f, 0.08f}, 170.0f, 320.0f)
+            .LineTo({kTwoBaseEnd, kBottom});
+        c.Add(2, "two_short_hook_loop", l, {kUpright, kLean, kWide});
     }
     // A little loop where the neck meets the base.
     {
@@ -129,7 +153,7 @@ void AddTwos(DigitCatalogue& c)
             .LineTo({-0.3f, -0.4f})
             .ArcTo({-0.22f, -0.42f}, {0.1f, 0.08f}, 170.0f, 320.0f)
             .LineTo({kTwoBaseEnd, kBottom});
-        c.Add(2, "two_loop", p, {kUpright, kLean});
+        c.Add(2, "two_loop", p, {kUpright, kLean, kWide});
     }
 }
 
@@ -179,6 +203,13 @@ void AddFours(DigitCatalogue& c)
         three.Start({-0.35f, kBar}).LineTo({0.35f, kBar});
         three.Start({kStemX, 0.25f}).LineTo({kStemX, kBottom});
         c.Add(4, "four_3s", three, {kUpright, kLean});
+    }
+    // Open 4 whose stem is as tall as the down-stroke.
+    {
+        PenPath p;
+        p.Start({-0.15f, kTop}).LineTo({-0.35f, kBar}).LineTo({0.35f, kBar});
+        p.Start({kStemX + 0.05f, kTop}).LineTo({kStemX + 0.05f, kBottom});
+        c.Add(4, "four_tall_2s", p, kAllStyles);
     }
     // Closed 4: the diagonal starts at the top of the stem.
     {
@@ -231,8 +262,9 @@ void AddFives(DigitCatalogue& c)
         bool oneStroke; // also written in one movement (a big or round belly then reads as a 9)
     };
     for (const Five& f : {Five{"five", -0.05f, {0.0f, -0.2f}, {0.28f, 0.3f}, 135.0f, kAllStyles, true},
-                          Five{"five_big_belly", 0.07f, {0.0f, -0.125f}, {0.28f, 0.375f}, 135.0f, kSlimStyles, false},
-                          Five{"five_round", 0.1f, {0.03f, -0.17f}, {0.36f, 0.33f}, 160.0f, {kUpright, kNarrow}, false}})
+                          Five{"five_big_belly", 0.07f, {0.0f, -0.125f}, {0.28f, 0.375f}, 135.0f, kAllStyles, false},
+                          Five{"five_round", 0.1f, {0.03f, -0.17f}, {0.36f, 0.33f}, 160.0f, {kUpright, kNarrow}, false},
+                          Five{"five_low_belly", -0.15f, {0.0f, -0.27f}, {0.28f, 0.23f}, 135.0f, kAllStyles, false}})
     {
         const Vec2 stemTop{-0.22f, kTop};
         const Vec2 foot = PenPath::OnEllipse(f.centre, f.radii, f.startDeg);
@@ -297,6 +329,13 @@ void AddSevens(DigitCatalogue& c)
         p.Start({-0.12f, -0.08f}).LineTo({0.3f, -0.05f});
         c.Add(7, "seven_crossbar_2s", p, kAllStyles);
     }
+    // A steep stem, with the crossbar as a stroke.
+    {
+        PenPath p;
+        p.Start(barLeft).LineTo(barRight).LineTo({0.12f, kBottom});
+        p.Start({-0.1f, -0.1f}).LineTo({0.35f, -0.1f});
+        c.Add(7, "seven_steep_crossbar_2s", p, kAllStyles);
+    }
     // The bar and the stem as two strokes, without a crossbar.
     {
         PenPath p;
@@ -339,7 +378,7 @@ void AddEights(DigitCatalogue& c)
             .ArcTo(lowCentre, lowRadii, 20.0f, -200.0f)
             .CurveTo({-0.2f, 0.0f}, {0.2f, 0.05f}, PenPath::OnEllipse(topCentre, topRadii, -30.0f))
             .ArcTo(topCentre, topRadii, -30.0f, 95.0f);
-        c.Add(8, "eight_top", p, kSlimStyles);
+        c.Add(8, "eight_top", p, kAllStyles);
     }
     // Begun at the lower left: round the bottom loop, up across the waist, round the top
     // loop and back down across the waist.
@@ -352,6 +391,16 @@ void AddEights(DigitCatalogue& c)
             .CurveTo({0.05f, 0.02f}, {0.27f, -0.05f}, PenPath::OnEllipse(lowCentre, lowRadii, 20.0f))
             .ArcTo(lowCentre, lowRadii, 20.0f, -140.0f);
         c.Add(8, "eight_bottom", p, {kUpright});
+    }
+    // Begun at the waist: round the top loop, then through the waist round the bottom loop
+    // the other way; up to the right first, or up to the left (the mirror image).
+    for (float side : {1.0f, -1.0f})
+    {
+        PenPath p;
+        p.Start(PenPath::OnEllipse(topCentre, topRadii, -90.0f))
+            .ArcTo(topCentre, topRadii, -90.0f, -90.0f + side * 360.0f)
+            .ArcTo(lowCentre, lowRadii, 90.0f, 90.0f - side * 360.0f);
+        c.Add(8, side > 0 ? "eight_waist" : "eight_waist_left", p, kSlimStyles);
     }
     // Two stacked loops, each begun at its top.
     {
@@ -371,7 +420,7 @@ void AddNines(DigitCatalogue& c)
     struct Nine { const char* name; float loopHeight; Stem stem; float foot; std::vector<WritingStyle> styles; };
     for (const Nine& n : {Nine{"nine", 0.26f, Stem::Straight, 0.0f, {kUpright}},
                           Nine{"nine_small", 0.2f, Stem::Straight, 0.0f, {kLean, kNarrow}},
-                          Nine{"nine_small_slant", 0.2f, Stem::Slant, 0.32f, {kUpright, kNarrow}},
+                          Nine{"nine_small_slant", 0.2f, Stem::Slant, 0.32f, {kNarrow}},
                           Nine{"nine_far_slant", 0.17f, Stem::Slant, 0.6f, kSlimStyles},
                           Nine{"nine_small_curl", 0.2f, Stem::Curl, 0.22f, kAllStyles},
                           Nine{"nine_hook", 0.22f, Stem::Curl, 0.4f, kSlimStyles}})
@@ -410,14 +459,8 @@ void AddNines(DigitCatalogue& c)
         p.CurveTo({stemTop.x, centre.y - 0.3f}, {stemTop.x - 0.5f * n.foot, -0.3f}, {stemTop.x - n.foot, kBottom});
         c.Add(9, n.name, p, n.styles);
     }
-    // Open 9: the loop begun at its top right and left open where the stem starts.
-    {
-        const Vec2 centre{0.0f, 0.24f};
-        const Vec2 radii{0.26f, 0.26f};
-        PenPath p;
-        p.Start(PenPath::OnEllipse(centre, radii, 70.0f)).ArcTo(centre, radii, 70.0f, 350.0f).LineTo({0.26f, kBottom});
-        c.Add(9, "nine_open", p, {kUpright});
-    }
+    // No open one-stroke 9: a loop left open where the stem starts is the fast one-stroke 4
+    // (down, a turn, up and down the stem), and as a template it read 4s as 9s.
     // Two strokes: the loop, then the stem from its right side. (Narrow, or with a stem
     // sweeping left, it reads as a two-stroke 4.)
     {
@@ -428,6 +471,7 @@ void AddNines(DigitCatalogue& c)
         p.Start(PenPath::OnEllipse(centre, radii, 30.0f)).ArcTo(centre, radii, 30.0f, 380.0f);
         p.Start(stemTop).LineTo({stemTop.x, kBottom});
         c.Add(9, "nine_2s", p, {kUpright});
+
     }
     // Begun at the left of the loop: round the loop, back to its lower left, along its
     // bottom to the right and down the stem. (Narrow, it is a 1 with a looped flag.)
