@@ -19,12 +19,13 @@ constexpr WritingStyle kUpright{"upright", 0.0f, 1.0f};
 constexpr WritingStyle kLean{"lean", 0.25f, 1.0f};
 constexpr WritingStyle kNarrow{"narrow", 0.12f, 0.7f};
 constexpr WritingStyle kWide{"wide", 0.12f, 1.35f};
+constexpr WritingStyle kSlight{"slight", 0.12f, 1.0f};
 // Lines (the 1) only change by their lean.
 constexpr WritingStyle kLineLean{"lean", 0.2f, 1.0f};
 constexpr WritingStyle kBack{"back", -0.12f, 1.0f};
 
-const std::vector<WritingStyle> kAllStyles = {kUpright, kLean, kNarrow, kWide};
-const std::vector<WritingStyle> kSlimStyles = {kUpright, kLean, kNarrow};
+const std::vector<WritingStyle> kAllStyles = {kUpright, kSlight, kLean, kNarrow, kWide};
+const std::vector<WritingStyle> kSlimStyles = {kUpright, kSlight, kLean, kNarrow};
 
 void AddZeros(DigitCatalogue& c)
 {
@@ -145,6 +146,17 @@ void AddTwos(DigitCatalogue& c)
             .LineTo({kTwoBaseEnd, kBottom});
         c.Add(2, "two_short_hook_loop", l, {kUpright, kLean, kWide});
     }
+    // The base rising to the right at its end.
+    {
+        PenPath p;
+        p.Start(PenPath::OnEllipse({0, 0.25f}, {0.3f, 0.25f}, 160.0f))
+            .ArcTo({0, 0.25f}, {0.3f, 0.25f}, 160.0f, 10.0f)
+            .LineTo({-0.3f, -0.4f})
+            .ArcTo({-0.22f, -0.42f}, {0.1f, 0.08f}, 170.0f, 320.0f)
+            .LineTo({0.25f, kBottom + 0.02f})
+            .LineTo({kTwoBaseEnd, kBottom + 0.15f});
+        c.Add(2, "two_rising_base", p, {kUpright, kLean, kWide});
+    }
     // A little loop where the neck meets the base.
     {
         PenPath p;
@@ -211,12 +223,32 @@ void AddFours(DigitCatalogue& c)
         p.Start({kStemX + 0.05f, kTop}).LineTo({kStemX + 0.05f, kBottom});
         c.Add(4, "four_tall_2s", p, kAllStyles);
     }
+    // The stem leaning more than the down-stroke, the crossbar rising to the right.
+    {
+        PenPath p;
+        p.Start({-0.15f, kTop}).LineTo({-0.35f, kBar}).LineTo({0.35f, kBar + 0.1f});
+        p.Start({kStemX + 0.08f, 0.3f}).LineTo({kStemX - 0.05f, kBottom});
+        c.Add(4, "four_leaning_stem_2s", p, kAllStyles);
+    }
     // Closed 4: the diagonal starts at the top of the stem.
     {
         PenPath p;
         p.Start({kStemX, kTop}).LineTo({-0.35f, kBar}).LineTo({0.35f, kBar});
         p.Start({kStemX, kTop}).LineTo({kStemX, kBottom});
         c.Add(4, "four_closed_2s", p, kAllStyles);
+    }
+    // A low crossbar (a short stem below it), open and closed.
+    {
+        constexpr float kLowBar = -0.3f;
+        PenPath open;
+        open.Start({-0.1f, kTop}).LineTo({-0.35f, kLowBar}).LineTo({0.35f, kLowBar});
+        open.Start({kStemX, 0.2f}).LineTo({kStemX, kBottom});
+        c.Add(4, "four_low_bar_2s", open, kAllStyles);
+
+        PenPath closed;
+        closed.Start({kStemX, kTop}).LineTo({-0.35f, kLowBar}).LineTo({0.35f, kLowBar});
+        closed.Start({kStemX, kTop}).LineTo({kStemX, kBottom});
+        c.Add(4, "four_closed_low_bar_2s", closed, {kUpright, kLean});
     }
     // Open 4 with an upright left side and a rounded corner.
     {
@@ -237,6 +269,17 @@ void AddFours(DigitCatalogue& c)
             .LineTo({kStemX, kBar + f.rise})
             .LineTo({kStemX, kBottom});
         c.Add(4, f.name, p, f.styles);
+    }
+    // The same with the turn low down, a short stem below it.
+    {
+        constexpr float kLowBar = -0.3f;
+        PenPath p;
+        p.Start({-0.2f, kTop})
+            .LineTo({-0.25f, -0.1f})
+            .CurveTo({-0.25f, kLowBar - 0.12f}, {kStemX, kLowBar - 0.12f}, {kStemX, kLowBar + 0.02f})
+            .LineTo({kStemX, kLowBar + 0.25f})
+            .LineTo({kStemX, kBottom});
+        c.Add(4, "four_turn_low", p, {kUpright, kNarrow, kWide});
     }
     // One stroke, closed: the top of the stem, down-left, across to the stem, down.
     {
@@ -287,6 +330,17 @@ void AddFives(DigitCatalogue& c)
         PenPath one;
         one.Start({0.32f, kTop}).LineTo(stemTop).LineTo({foot.x, f.stemFoot}).ArcTo(f.centre, f.radii, f.startDeg, -150.0f);
         c.Add(5, f.name, one, kSlimStyles);
+    }
+    // The bar added afterwards, rising to the right from a little below the top of the stem.
+    {
+        const Vec2 centre{0.0f, -0.2f};
+        const Vec2 radii{0.28f, 0.3f};
+        const Vec2 stemTop{-0.22f, kTop - 0.08f};
+        const Vec2 foot = PenPath::OnEllipse(centre, radii, 135.0f);
+        PenPath p;
+        p.Start(stemTop).LineTo({foot.x, -0.05f}).ArcTo(centre, radii, 135.0f, -150.0f);
+        p.Start({stemTop.x, stemTop.y - 0.1f}).LineTo({0.45f, kTop});
+        c.Add(5, "five_rising_bar_2s", p, kAllStyles);
     }
 }
 
@@ -421,7 +475,7 @@ void AddNines(DigitCatalogue& c)
     for (const Nine& n : {Nine{"nine", 0.26f, Stem::Straight, 0.0f, {kUpright}},
                           Nine{"nine_small", 0.2f, Stem::Straight, 0.0f, {kLean, kNarrow}},
                           Nine{"nine_small_slant", 0.2f, Stem::Slant, 0.32f, {kNarrow}},
-                          Nine{"nine_far_slant", 0.17f, Stem::Slant, 0.6f, kSlimStyles},
+                          Nine{"nine_far_slant", 0.17f, Stem::Slant, 0.6f, {kLean, kNarrow}},
                           Nine{"nine_small_curl", 0.2f, Stem::Curl, 0.22f, kAllStyles},
                           Nine{"nine_hook", 0.22f, Stem::Curl, 0.4f, kSlimStyles}})
     {
@@ -443,6 +497,19 @@ void AddNines(DigitCatalogue& c)
             p.LineTo({stemTop.x, -0.2f}).CurveTo({stemTop.x, -0.45f}, {0.05f, kBottom}, {stemTop.x - n.foot - 0.22f, -0.42f + (n.foot - 0.22f)});
             break;
         }
+        c.Add(9, n.name, p, n.styles);
+    }
+    // Begun at the top: round the whole loop counter-clockwise, back down its right side and
+    // on down the stem.
+    struct TopNine { const char* name; float loopHeight; float foot; std::vector<WritingStyle> styles; };
+    for (const TopNine& n : {TopNine{"nine_top_slant", 0.22f, 0.3f, {kUpright, kNarrow}}})
+    {
+        const Vec2 centre{0.0f, kTop - n.loopHeight};
+        const Vec2 radii{0.26f, n.loopHeight};
+        const Vec2 stemTop = PenPath::OnEllipse(centre, radii, 0.0f);
+        PenPath p;
+        p.Start(PenPath::OnEllipse(centre, radii, 90.0f)).ArcTo(centre, radii, 90.0f, 450.0f).ArcTo(centre, radii, 450.0f, 360.0f);
+        p.CurveTo({stemTop.x, centre.y - 0.3f}, {stemTop.x - 0.5f * n.foot, -0.3f}, {stemTop.x - n.foot, kBottom});
         c.Add(9, n.name, p, n.styles);
     }
     // The loop drawn clockwise from where the stem leaves it: along the bottom, up the left
