@@ -23,6 +23,7 @@ constexpr WritingStyle kSlight{"slight", 0.12f, 1.0f};
 // Lines (the 1) only change by their lean.
 constexpr WritingStyle kLineLean{"lean", 0.2f, 1.0f};
 constexpr WritingStyle kBack{"back", -0.12f, 1.0f};
+constexpr WritingStyle kLineSteep{"steep", 0.35f, 1.0f};
 
 const std::vector<WritingStyle> kAllStyles = {kUpright, kSlight, kLean, kNarrow, kWide};
 const std::vector<WritingStyle> kSlimStyles = {kUpright, kSlight, kLean, kNarrow};
@@ -91,7 +92,7 @@ void AddOnes(DigitCatalogue& c)
 
         PenPath l;
         l.Start({-0.3f, kTop - 0.45f}).LineTo({0, kTop}).LineTo({0, kBottom}).LineTo({-0.25f, kBottom}).LineTo({0.25f, kBottom});
-        c.Add(1, "one_flag_long_base", l, {kLineLean});
+        c.Add(1, "one_flag_long_base", l, {kLineLean, kLineSteep});
     }
     // A long flag, the stem and a foot drawn out to the right only.
     {
@@ -156,6 +157,19 @@ void AddTwos(DigitCatalogue& c)
             .LineTo({0.25f, kBottom + 0.02f})
             .LineTo({kTwoBaseEnd, kBottom + 0.15f});
         c.Add(2, "two_rising_base", p, {kUpright, kLean, kWide});
+    }
+    // A big loop at the foot of the neck: down, round to the left, up and over, and out
+    // along the base.
+    {
+        const Vec2 centre{-0.3f, -0.32f};
+        const Vec2 radii{0.15f, 0.14f};
+        PenPath p;
+        p.Start(PenPath::OnEllipse({0, 0.25f}, {0.3f, 0.25f}, 160.0f))
+            .ArcTo({0, 0.25f}, {0.3f, 0.25f}, 160.0f, 10.0f)
+            .LineTo(PenPath::OnEllipse(centre, radii, 0.0f))
+            .ArcTo(centre, radii, 0.0f, -420.0f)
+            .LineTo({kTwoBaseEnd, kBottom});
+        c.Add(2, "two_big_loop", p, {kUpright, kSlight, kLean, kWide});
     }
     // A little loop where the neck meets the base.
     {
@@ -341,6 +355,12 @@ void AddFives(DigitCatalogue& c)
         p.Start(stemTop).LineTo({foot.x, -0.05f}).ArcTo(centre, radii, 135.0f, -150.0f);
         p.Start({stemTop.x, stemTop.y - 0.1f}).LineTo({0.45f, kTop});
         c.Add(5, "five_rising_bar_2s", p, kAllStyles);
+
+        // A long bar reaching far past the belly.
+        PenPath l;
+        l.Start(stemTop).LineTo({foot.x, -0.05f}).ArcTo(centre, radii, 135.0f, -150.0f);
+        l.Start({stemTop.x, stemTop.y - 0.05f}).LineTo({0.7f, kTop});
+        c.Add(5, "five_long_bar_2s", l, {kUpright, kSlight, kLean});
     }
 }
 
@@ -389,6 +409,13 @@ void AddSevens(DigitCatalogue& c)
         p.Start(barLeft).LineTo(barRight).LineTo({0.12f, kBottom});
         p.Start({-0.1f, -0.1f}).LineTo({0.35f, -0.1f});
         c.Add(7, "seven_steep_crossbar_2s", p, kAllStyles);
+    }
+    // A long tick down at the left end of the bar, and a long crossbar as a stroke.
+    {
+        PenPath p;
+        p.Start({-0.32f, kTop - 0.28f}).LineTo(barLeft).LineTo({0.2f, kTop}).LineTo({0.0f, kBottom});
+        p.Start({-0.2f, 0.0f}).LineTo({0.45f, 0.0f});
+        c.Add(7, "seven_tick_crossbar_2s", p, kSlimStyles);
     }
     // The bar and the stem as two strokes, without a crossbar.
     {
