@@ -158,6 +158,26 @@ void AddTwos(DigitCatalogue& c)
             .LineTo({kTwoBaseEnd, kBottom + 0.15f});
         c.Add(2, "two_rising_base", p, {kUpright, kLean, kWide});
     }
+    // A small hook over a wide base, with a loop at the foot or a rising base.
+    {
+        const Vec2 hook{-0.08f, 0.3f};
+        const Vec2 hookRadii{0.22f, 0.2f};
+        PenPath l;
+        l.Start(PenPath::OnEllipse(hook, hookRadii, 160.0f))
+            .ArcTo(hook, hookRadii, 160.0f, 10.0f)
+            .LineTo({-0.3f, -0.4f})
+            .ArcTo({-0.22f, -0.42f}, {0.1f, 0.08f}, 170.0f, 320.0f)
+            .LineTo({kTwoBaseEnd, kBottom});
+        c.Add(2, "two_small_hook_loop", l, {kUpright, kLean, kWide});
+
+        PenPath r;
+        r.Start(PenPath::OnEllipse(hook, hookRadii, 160.0f))
+            .ArcTo(hook, hookRadii, 160.0f, 10.0f)
+            .LineTo({-0.35f, kBottom})
+            .LineTo({0.25f, kBottom + 0.02f})
+            .LineTo({kTwoBaseEnd, kBottom + 0.15f});
+        c.Add(2, "two_small_hook_rising", r, {kWide});
+    }
     // A big loop at the foot of the neck: down, round to the left, up and over, and out
     // along the base.
     {
