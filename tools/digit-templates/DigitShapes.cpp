@@ -54,6 +54,12 @@ void AddZeros(DigitCatalogue& c)
         p.Start(PenPath::OnEllipse({0, 0}, {0.4f, 0.5f}, 110.0f)).ArcTo({0, 0}, {0.4f, 0.5f}, 110.0f, 470.0f);
         p.Start({0.3f, 0.3f}).LineTo({-0.35f, -0.4f});
         c.Add(0, "zero_slashed_2s", p, {kUpright, kLean});
+
+        // Begun right of the top, overlapping far down the left side; a shorter slash inside.
+        PenPath o;
+        o.Start(PenPath::OnEllipse({0, 0}, {0.4f, 0.5f}, 80.0f)).ArcTo({0, 0}, {0.4f, 0.5f}, 80.0f, 535.0f);
+        o.Start({0.2f, 0.2f}).LineTo({-0.25f, -0.3f});
+        c.Add(0, "zero_slashed_overlap_2s", o, {kUpright, kWide});
     }
 }
 
@@ -99,6 +105,7 @@ void AddOnes(DigitCatalogue& c)
         PenPath p;
         p.Start({-0.3f, kTop - 0.45f}).LineTo({0, kTop}).LineTo({0, kBottom}).LineTo({0.3f, kBottom});
         c.Add(1, "one_flag_foot", p, {kUpright, kLineLean});
+
     }
     // The flag as its own stroke, then the stem.
     {
@@ -585,6 +592,12 @@ void AddNines(DigitCatalogue& c)
         p.Start(PenPath::OnEllipse(centre, radii, 30.0f)).ArcTo(centre, radii, 30.0f, 380.0f);
         p.Start(stemTop).LineTo({stemTop.x, kBottom});
         c.Add(9, "nine_2s", p, {kUpright});
+
+        // The loop begun and closed at its top, the stem sweeping down to the lower left.
+        PenPath s;
+        s.Start(PenPath::OnEllipse(centre, radii, 90.0f)).ArcTo(centre, radii, 90.0f, 450.0f);
+        s.Start(stemTop).CurveTo({stemTop.x, -0.1f}, {stemTop.x - 0.2f, -0.4f}, {-0.15f, kBottom});
+        c.Add(9, "nine_sweep_2s", s, {kUpright});
 
     }
     // Begun at the left of the loop: round the loop, back to its lower left, along its
