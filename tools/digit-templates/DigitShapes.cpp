@@ -106,6 +106,7 @@ void AddOnes(DigitCatalogue& c)
         p.Start({-0.3f, kTop - 0.45f}).LineTo({0, kTop}).LineTo({0, kBottom}).LineTo({0.3f, kBottom});
         c.Add(1, "one_flag_foot", p, {kUpright, kLineLean});
 
+
     }
     // The flag as its own stroke, then the stem.
     {
@@ -270,6 +271,13 @@ void AddFours(DigitCatalogue& c)
         p.Start({-0.15f, kTop}).LineTo({-0.35f, kBar}).LineTo({0.35f, kBar + 0.1f});
         p.Start({kStemX + 0.08f, 0.3f}).LineTo({kStemX - 0.05f, kBottom});
         c.Add(4, "four_leaning_stem_2s", p, kAllStyles);
+    }
+    // The crossbar rising steeply, the stem slanting down to the left.
+    {
+        PenPath p;
+        p.Start({-0.15f, kTop}).LineTo({-0.35f, kBar}).LineTo({0.35f, kBar + 0.25f});
+        p.Start({kStemX + 0.08f, 0.3f}).LineTo({kStemX - 0.12f, kBottom});
+        c.Add(4, "four_steep_bar_2s", p, {kUpright, kNarrow});
     }
     // Closed 4: the diagonal starts at the top of the stem.
     {
@@ -510,6 +518,18 @@ void AddEights(DigitCatalogue& c)
             .ArcTo(lowCentre, lowRadii, 90.0f, 90.0f - side * 360.0f);
         c.Add(8, side > 0 ? "eight_waist" : "eight_waist_left", p, kSlimStyles);
     }
+    // Begun at the waist, up to the left, with a small top loop over a larger bottom one.
+    {
+        const Vec2 smallTop{0.0f, 0.3f};
+        const Vec2 smallTopRadii{0.2f, 0.2f};
+        const Vec2 bigLow{0.0f, -0.2f};
+        const Vec2 bigLowRadii{0.24f, 0.3f};
+        PenPath p;
+        p.Start(PenPath::OnEllipse(smallTop, smallTopRadii, -90.0f))
+            .ArcTo(smallTop, smallTopRadii, -90.0f, -450.0f)
+            .ArcTo(bigLow, bigLowRadii, 90.0f, 450.0f);
+        c.Add(8, "eight_waist_left_small_top", p, kSlimStyles);
+    }
     // Two stacked loops, each begun at its top.
     {
         PenPath p;
@@ -556,7 +576,7 @@ void AddNines(DigitCatalogue& c)
     // Begun at the top: round the whole loop counter-clockwise, back down its right side and
     // on down the stem.
     struct TopNine { const char* name; float loopHeight; float foot; std::vector<WritingStyle> styles; };
-    for (const TopNine& n : {TopNine{"nine_top_slant", 0.22f, 0.3f, {kUpright, kNarrow}}})
+    for (const TopNine& n : {TopNine{"nine_top_slant", 0.22f, 0.3f, {kUpright, kNarrow}}, TopNine{"nine_top_small", 0.17f, 0.3f, {kUpright}}})
     {
         const Vec2 centre{0.0f, kTop - n.loopHeight};
         const Vec2 radii{0.26f, n.loopHeight};
@@ -611,6 +631,13 @@ void AddNines(DigitCatalogue& c)
             .LineTo(PenPath::OnEllipse(centre, radii, -30.0f))
             .CurveTo({0.24f, -0.1f}, {0.15f, -0.3f}, {0.0f, kBottom});
         c.Add(9, "nine_left", p, {kUpright, kLean});
+
+        // Begun at the upper left, once round and on round the bottom into the stem.
+        PenPath u;
+        u.Start(PenPath::OnEllipse(centre, radii, 140.0f))
+            .ArcTo(centre, radii, 140.0f, 690.0f)
+            .CurveTo({0.24f, -0.1f}, {0.15f, -0.3f}, {0.0f, kBottom});
+        c.Add(9, "nine_upper_left", u, {kUpright, kLean});
     }
 }
 
