@@ -99,6 +99,11 @@ void AddOnes(DigitCatalogue& c)
         PenPath l;
         l.Start({-0.3f, kTop - 0.45f}).LineTo({0, kTop}).LineTo({0, kBottom}).LineTo({-0.25f, kBottom}).LineTo({0.25f, kBottom});
         c.Add(1, "one_flag_long_base", l, {kLineLean, kLineSteep});
+
+        // A base as wide as the flag is long, drawn out to the left and back past the stem.
+        PenPath w;
+        w.Start({-0.3f, kTop - 0.45f}).LineTo({0, kTop}).LineTo({0, kBottom}).LineTo({-0.4f, kBottom}).LineTo({0.35f, kBottom});
+        c.Add(1, "one_flag_wide_base", w, {kLineLean, kLineSteep});
     }
     // A long flag, the stem and a foot drawn out to the right only.
     {
