@@ -90,12 +90,9 @@ void AddOnes(DigitCatalogue& c)
         c.Add(1, std::string(f.name) + "_base_2s", b, {kLineLean});
     }
     // Flag, stem and base in one movement, the base drawn out to the left and back. Upright
-    // or leaning back it is a 2 with a flat top, so it only comes leaning forward.
+    // or leaning back it is a 2 with a flat top, so it only comes leaning forward; and only
+    // with a long flag (a short flag over a base took more 2s than it recognised 1s).
     {
-        PenPath p;
-        p.Start({-0.2f, kTop - 0.25f}).LineTo({0, kTop}).LineTo({0, kBottom}).LineTo({-0.25f, kBottom}).LineTo({0.25f, kBottom});
-        c.Add(1, "one_flag_base", p, {kLineLean});
-
         PenPath l;
         l.Start({-0.3f, kTop - 0.45f}).LineTo({0, kTop}).LineTo({0, kBottom}).LineTo({-0.25f, kBottom}).LineTo({0.25f, kBottom});
         c.Add(1, "one_flag_long_base", l, {kLineLean, kLineSteep});
