@@ -232,7 +232,7 @@ void AddThrees(DigitCatalogue& c)
         p.Start(PenPath::OnEllipse({0, 0.25f}, {0.28f, 0.25f}, 150.0f))
             .ArcTo({0, 0.25f}, {0.28f, 0.25f}, 150.0f, -90.0f)
             .CurveTo({0.3f, -0.05f}, {0.25f, -0.45f}, {-0.3f, kBottom});
-        c.Add(3, "three_shallow", p, kSlimStyles);
+        c.Add(3, "three_shallow", p, {kUpright, kSlight, kNarrow});
     }
     // A flat top: a bar, a diagonal to the middle, then the lower bow.
     {
@@ -550,7 +550,6 @@ void AddNines(DigitCatalogue& c)
     struct Nine { const char* name; float loopHeight; Stem stem; float foot; std::vector<WritingStyle> styles; };
     for (const Nine& n : {Nine{"nine", 0.26f, Stem::Straight, 0.0f, {kUpright}},
                           Nine{"nine_small", 0.2f, Stem::Straight, 0.0f, {kLean, kNarrow}},
-                          Nine{"nine_small_slant", 0.2f, Stem::Slant, 0.32f, {kNarrow}},
                           Nine{"nine_far_slant", 0.17f, Stem::Slant, 0.6f, {kLean, kNarrow}},
                           Nine{"nine_small_curl", 0.2f, Stem::Curl, 0.22f, kAllStyles},
                           Nine{"nine_hook", 0.22f, Stem::Curl, 0.4f, kSlimStyles}})
