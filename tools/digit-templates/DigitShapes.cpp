@@ -398,6 +398,12 @@ void AddFives(DigitCatalogue& c)
         l.Start(stemTop).LineTo({foot.x, -0.05f}).ArcTo(centre, radii, 135.0f, -150.0f);
         l.Start({stemTop.x, stemTop.y - 0.05f}).LineTo({0.7f, kTop});
         c.Add(5, "five_long_bar_2s", l, {kUpright, kSlight, kLean});
+
+        // The bar begun left of the stem, crossing its top.
+        PenPath x;
+        x.Start(stemTop).LineTo({foot.x, -0.05f}).ArcTo(centre, radii, 135.0f, -150.0f);
+        x.Start({stemTop.x - 0.2f, stemTop.y - 0.02f}).LineTo({0.45f, kTop});
+        c.Add(5, "five_crossing_bar_2s", x, kSlimStyles);
     }
 }
 
@@ -497,6 +503,20 @@ void AddEights(DigitCatalogue& c)
             .CurveTo({-0.2f, 0.0f}, {0.2f, 0.05f}, PenPath::OnEllipse(topCentre, topRadii, -30.0f))
             .ArcTo(topCentre, topRadii, -30.0f, 95.0f);
         c.Add(8, "eight_top", p, kAllStyles);
+    }
+    // The same with the top loop set off to the right of the bottom one (not a lean: the
+    // loops stay upright).
+    {
+        const Vec2 top{0.1f, 0.26f};
+        const Vec2 low{-0.05f, -0.23f};
+        PenPath p;
+        p.Start(PenPath::OnEllipse(top, topRadii, 90.0f))
+            .ArcTo(top, topRadii, 90.0f, 210.0f)
+            .CurveTo({0.0f, 0.0f}, {0.22f, -0.05f}, PenPath::OnEllipse(low, lowRadii, 20.0f))
+            .ArcTo(low, lowRadii, 20.0f, -200.0f)
+            .CurveTo({-0.25f, 0.0f}, {0.3f, 0.05f}, PenPath::OnEllipse(top, topRadii, -30.0f))
+            .ArcTo(top, topRadii, -30.0f, 95.0f);
+        c.Add(8, "eight_top_offset", p, {kUpright, kSlight, kNarrow});
     }
     // Begun at the lower left: round the bottom loop, up across the waist, round the top
     // loop and back down across the waist.
