@@ -74,9 +74,9 @@ void AddOnes(DigitCatalogue& c)
     // begun almost at the baseline.
     struct Flag { const char* name; float dx; float dy; std::vector<WritingStyle> styles; };
     for (const Flag& f : {Flag{"one_flag", 0.2f, 0.2f, {kLineLean}},
-                          Flag{"one_flag_long", 0.25f, 0.4f, {kUpright, kLineLean, kBack}},
-                          Flag{"one_flag_wide", 0.4f, 0.3f, {kUpright, kLineLean}},
-                          Flag{"one_upstroke", 0.3f, 0.85f, {kUpright, kLineLean}}})
+                          Flag{"one_flag_long", 0.25f, 0.4f, {kUpright, kLineLean, kLineSteep, kBack}},
+                          Flag{"one_flag_wide", 0.4f, 0.3f, {kUpright, kLineLean, kLineSteep}},
+                          Flag{"one_upstroke", 0.3f, 0.85f, {kUpright, kLineLean, kLineSteep}}})
     {
         PenPath p;
         p.Start({-f.dx, kTop - f.dy}).LineTo({0, kTop}).LineTo({0, kBottom});
