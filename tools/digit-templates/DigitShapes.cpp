@@ -20,6 +20,7 @@ constexpr WritingStyle kLean{"lean", 0.25f, 1.0f};
 constexpr WritingStyle kNarrow{"narrow", 0.12f, 0.7f};
 constexpr WritingStyle kWide{"wide", 0.12f, 1.35f};
 constexpr WritingStyle kSlight{"slight", 0.12f, 1.0f};
+constexpr WritingStyle kSteep{"steep", 0.4f, 1.0f};
 // Lines (the 1) only change by their lean.
 constexpr WritingStyle kLineLean{"lean", 0.2f, 1.0f};
 constexpr WritingStyle kBack{"back", -0.12f, 1.0f};
@@ -33,7 +34,7 @@ void AddZeros(DigitCatalogue& c)
     // Round 0: an ellipse begun near the top and drawn counter-clockwise, closed with a
     // little overlap or left just short of closing.
     struct RoundZero { const char* name; float startDeg; float sweepDeg; std::vector<WritingStyle> styles; };
-    for (const RoundZero& z : {RoundZero{"zero_round", 110.0f, 380.0f, kAllStyles},
+    for (const RoundZero& z : {RoundZero{"zero_round", 110.0f, 380.0f, {kUpright, kSlight, kLean, kSteep, kNarrow, kWide}},
                                RoundZero{"zero_round_open", 80.0f, 340.0f, {kUpright}},
                                RoundZero{"zero_round_overlap", 120.0f, 420.0f, {kUpright, kLean, kWide}},
                                RoundZero{"zero_left", 175.0f, 380.0f, {kUpright, kLean, kWide}}})
@@ -129,7 +130,7 @@ void AddTwos(DigitCatalogue& c)
             .ArcTo({0, 0.22f}, {0.32f, 0.28f}, 160.0f, -30.0f)
             .LineTo({-0.35f, kBottom})
             .LineTo({kTwoBaseEnd, kBottom});
-        c.Add(2, "two", p, kAllStyles);
+        c.Add(2, "two", p, {kUpright, kSlight, kLean, kSteep, kNarrow, kWide});
     }
     // A curved neck (a swan's neck) into the base.
     {
@@ -178,7 +179,7 @@ void AddTwos(DigitCatalogue& c)
             .LineTo({-0.3f, -0.4f})
             .ArcTo({-0.22f, -0.42f}, {0.1f, 0.08f}, 170.0f, 320.0f)
             .LineTo({kTwoBaseEnd, kBottom});
-        c.Add(2, "two_small_hook_loop", l, {kUpright, kLean, kWide});
+        c.Add(2, "two_small_hook_loop", l, {kUpright, kLean, kSteep, kWide});
 
         PenPath r;
         r.Start(PenPath::OnEllipse(hook, hookRadii, 160.0f))
@@ -238,7 +239,7 @@ void AddThrees(DigitCatalogue& c)
     {
         PenPath p;
         p.Start({-0.3f, kTop}).LineTo({0.3f, kTop}).LineTo({-0.05f, 0.02f}).ArcTo({0, -0.24f}, {0.32f, 0.26f}, 90.0f, -150.0f);
-        c.Add(3, "three_flat", p, kAllStyles);
+        c.Add(3, "three_flat", p, {kUpright, kSlight, kLean, kSteep, kNarrow, kWide});
     }
 }
 
@@ -311,7 +312,7 @@ void AddFours(DigitCatalogue& c)
     // One stroke written fast: down the left side, a U-turn where the crossbar would be, a
     // short rise on the right and back down the stem.
     struct FastFour { const char* name; float rise; std::vector<WritingStyle> styles; };
-    for (const FastFour& f : {FastFour{"four_turn", 0.08f, kAllStyles}, FastFour{"four_turn_high", 0.25f, {kUpright, kLean, kWide}}})
+    for (const FastFour& f : {FastFour{"four_turn", 0.08f, {kUpright, kSlight, kLean, kSteep, kNarrow, kWide}}, FastFour{"four_turn_high", 0.25f, {kUpright, kLean, kWide}}})
     {
         PenPath p;
         p.Start({-0.22f, kTop})
@@ -391,7 +392,7 @@ void AddFives(DigitCatalogue& c)
         PenPath p;
         p.Start(stemTop).LineTo({foot.x, -0.05f}).ArcTo(centre, radii, 135.0f, -150.0f);
         p.Start({stemTop.x, stemTop.y - 0.1f}).LineTo({0.45f, kTop});
-        c.Add(5, "five_rising_bar_2s", p, kAllStyles);
+        c.Add(5, "five_rising_bar_2s", p, {kUpright, kSlight, kLean, kSteep, kNarrow, kWide});
 
         // A long bar reaching far past the belly.
         PenPath l;
@@ -411,7 +412,7 @@ void AddSixes(DigitCatalogue& c)
 {
     // A curve down the left side into a loop at the bottom, closed across the stem or left open.
     struct Six { const char* name; float loop; float endDeg; std::vector<WritingStyle> styles; };
-    for (const Six& s : {Six{"six", 0.28f, 540.0f, {kUpright, kNarrow}}, Six{"six_small_loop", 0.2f, 540.0f, kSlimStyles},
+    for (const Six& s : {Six{"six", 0.28f, 540.0f, {kUpright, kNarrow}}, Six{"six_small_loop", 0.2f, 540.0f, {kUpright, kSlight, kLean, kSteep, kNarrow}},
                          Six{"six_open", 0.28f, 480.0f, kSlimStyles}})
     {
         const Vec2 centre{0.02f, kBottom + s.loop};
@@ -451,7 +452,7 @@ void AddSevens(DigitCatalogue& c)
         PenPath p;
         p.Start(barLeft).LineTo(barRight).LineTo({0.12f, kBottom});
         p.Start({-0.1f, -0.1f}).LineTo({0.35f, -0.1f});
-        c.Add(7, "seven_steep_crossbar_2s", p, kAllStyles);
+        c.Add(7, "seven_steep_crossbar_2s", p, {kUpright, kSlight, kLean, kSteep, kNarrow, kWide});
     }
     // A long tick down at the left end of the bar, and a long crossbar as a stroke.
     {
@@ -502,7 +503,7 @@ void AddEights(DigitCatalogue& c)
             .ArcTo(lowCentre, lowRadii, 20.0f, -200.0f)
             .CurveTo({-0.2f, 0.0f}, {0.2f, 0.05f}, PenPath::OnEllipse(topCentre, topRadii, -30.0f))
             .ArcTo(topCentre, topRadii, -30.0f, 95.0f);
-        c.Add(8, "eight_top", p, kAllStyles);
+        c.Add(8, "eight_top", p, {kUpright, kSlight, kLean, kSteep, kNarrow, kWide});
     }
     // The same with the top loop set off to the right of the bottom one (not a lean: the
     // loops stay upright).
@@ -571,7 +572,7 @@ void AddNines(DigitCatalogue& c)
     for (const Nine& n : {Nine{"nine", 0.26f, Stem::Straight, 0.0f, {kUpright}},
                           Nine{"nine_small", 0.2f, Stem::Straight, 0.0f, {kLean, kNarrow}},
                           Nine{"nine_far_slant", 0.17f, Stem::Slant, 0.6f, {kLean, kNarrow}},
-                          Nine{"nine_small_curl", 0.2f, Stem::Curl, 0.22f, kAllStyles},
+                          Nine{"nine_small_curl", 0.2f, Stem::Curl, 0.22f, {kUpright, kSlight, kLean, kSteep, kNarrow, kWide}},
                           Nine{"nine_hook", 0.22f, Stem::Curl, 0.4f, kSlimStyles}})
     {
         const Vec2 centre{0.0f, kTop - n.loopHeight};
@@ -611,7 +612,7 @@ void AddNines(DigitCatalogue& c)
     // side, over the top and down the stem.
     struct ClockwiseNine { const char* name; float loopHeight; float foot; std::vector<WritingStyle> styles; };
     for (const ClockwiseNine& n : {ClockwiseNine{"nine_clockwise", 0.24f, 0.0f, {kNarrow}},
-                                   ClockwiseNine{"nine_clockwise_slant", 0.2f, 0.35f, kAllStyles}})
+                                   ClockwiseNine{"nine_clockwise_slant", 0.2f, 0.35f, {kUpright, kSlight, kLean, kSteep, kNarrow, kWide}}})
     {
         const Vec2 centre{0.0f, kTop - n.loopHeight};
         const Vec2 radii{0.26f, n.loopHeight};
@@ -651,7 +652,7 @@ void AddNines(DigitCatalogue& c)
             .ArcTo(centre, radii, 200.0f, 560.0f)
             .LineTo(PenPath::OnEllipse(centre, radii, -30.0f))
             .CurveTo({0.24f, -0.1f}, {0.15f, -0.3f}, {0.0f, kBottom});
-        c.Add(9, "nine_left", p, {kUpright, kLean});
+        c.Add(9, "nine_left", p, {kUpright, kLean, kSteep});
 
         // Begun at the upper left, once round and on round the bottom into the stem.
         PenPath u;
