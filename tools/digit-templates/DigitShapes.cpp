@@ -19,6 +19,9 @@ constexpr WritingStyle kUpright{"upright", 0.0f, 1.0f};
 constexpr WritingStyle kLean{"lean", 0.25f, 1.0f};
 constexpr WritingStyle kNarrow{"narrow", 0.12f, 0.7f};
 constexpr WritingStyle kWide{"wide", 0.12f, 1.35f};
+// The commonest shape of most digits also comes with a slight and with a steep lean: every
+// template is one more comparison per cast, so the in-between leans go only where most
+// drawings are.
 constexpr WritingStyle kSlight{"slight", 0.12f, 1.0f};
 constexpr WritingStyle kSteep{"steep", 0.4f, 1.0f};
 // Lines (the 1) only change by their lean.
@@ -26,8 +29,8 @@ constexpr WritingStyle kLineLean{"lean", 0.2f, 1.0f};
 constexpr WritingStyle kBack{"back", -0.12f, 1.0f};
 constexpr WritingStyle kLineSteep{"steep", 0.35f, 1.0f};
 
-const std::vector<WritingStyle> kAllStyles = {kUpright, kSlight, kLean, kNarrow, kWide};
-const std::vector<WritingStyle> kSlimStyles = {kUpright, kSlight, kLean, kNarrow};
+const std::vector<WritingStyle> kAllStyles = {kUpright, kLean, kNarrow, kWide};
+const std::vector<WritingStyle> kSlimStyles = {kUpright, kLean, kNarrow};
 
 void AddZeros(DigitCatalogue& c)
 {
