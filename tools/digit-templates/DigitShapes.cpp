@@ -77,7 +77,7 @@ void AddOnes(DigitCatalogue& c)
     // The flag: an up-stroke into the top, short and steep, reaching far out to the left, or
     // begun almost at the baseline.
     struct Flag { const char* name; float dx; float dy; std::vector<WritingStyle> styles; };
-    for (const Flag& f : {Flag{"one_flag", 0.2f, 0.2f, {kLineLean}},
+    for (const Flag& f : {Flag{"one_flag", 0.2f, 0.2f, {kUpright}},
                           Flag{"one_flag_long", 0.25f, 0.4f, {kUpright, kLineLean, kLineSteep, kBack}},
                           Flag{"one_flag_wide", 0.4f, 0.3f, {kUpright, kLineLean, kLineSteep}},
                           Flag{"one_upstroke", 0.3f, 0.85f, {kUpright, kLineLean, kLineSteep}}})
@@ -573,7 +573,7 @@ void AddNines(DigitCatalogue& c)
     enum class Stem { Straight, Slant, Curl };
     struct Nine { const char* name; float loopHeight; Stem stem; float foot; std::vector<WritingStyle> styles; };
     for (const Nine& n : {Nine{"nine", 0.26f, Stem::Straight, 0.0f, {kUpright}},
-                          Nine{"nine_small", 0.2f, Stem::Straight, 0.0f, {kLean, kNarrow}},
+                          Nine{"nine_small", 0.2f, Stem::Straight, 0.0f, {kNarrow}},
                           Nine{"nine_far_slant", 0.17f, Stem::Slant, 0.6f, {kLean, kNarrow}},
                           Nine{"nine_small_curl", 0.2f, Stem::Curl, 0.22f, {kUpright, kSlight, kLean, kSteep, kNarrow, kWide}},
                           Nine{"nine_hook", 0.22f, Stem::Curl, 0.4f, kSlimStyles}})
