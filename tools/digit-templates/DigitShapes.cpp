@@ -72,14 +72,14 @@ void AddOnes(DigitCatalogue& c)
     {
         PenPath p;
         p.Start({0, kTop}).LineTo({0, kBottom});
-        c.Add(1, "one_line", p, {kUpright, kLineLean});
+        c.Add(1, "one_line", p, {kUpright});
     }
     // The flag: an up-stroke into the top, short and steep, reaching far out to the left, or
     // begun almost at the baseline.
     struct Flag { const char* name; float dx; float dy; std::vector<WritingStyle> styles; };
     for (const Flag& f : {Flag{"one_flag", 0.2f, 0.2f, {kUpright}},
                           Flag{"one_flag_long", 0.25f, 0.4f, {kUpright, kLineLean, kLineSteep, kBack}},
-                          Flag{"one_flag_wide", 0.4f, 0.3f, {kUpright, kLineLean, kLineSteep}},
+                          Flag{"one_flag_wide", 0.4f, 0.3f, {kUpright, kLineLean}},
                           Flag{"one_upstroke", 0.3f, 0.85f, {kUpright, kLineLean, kLineSteep}}})
     {
         PenPath p;
@@ -104,7 +104,7 @@ void AddOnes(DigitCatalogue& c)
         // A base as wide as the flag is long, drawn out to the left and back past the stem.
         PenPath w;
         w.Start({-0.3f, kTop - 0.45f}).LineTo({0, kTop}).LineTo({0, kBottom}).LineTo({-0.4f, kBottom}).LineTo({0.35f, kBottom});
-        c.Add(1, "one_flag_wide_base", w, {kLineLean, kLineSteep});
+        c.Add(1, "one_flag_wide_base", w, {kLineLean});
     }
     // A long flag, the stem and a foot drawn out to the right only.
     {
@@ -435,7 +435,7 @@ void AddSevens(DigitCatalogue& c)
     {
         PenPath p;
         p.Start(barLeft).LineTo(barRight).LineTo(foot);
-        c.Add(7, "seven", p, {kUpright, kLean});
+        c.Add(7, "seven", p, {kUpright});
     }
     // The bar begun with a small tick down at its left end.
     {
