@@ -385,6 +385,11 @@ void AddFives(DigitCatalogue& c)
         PenPath one;
         one.Start({0.32f, kTop}).LineTo(stemTop).LineTo({foot.x, f.stemFoot}).ArcTo(f.centre, f.radii, f.startDeg, -150.0f);
         c.Add(5, f.name, one, kSlimStyles);
+
+        // The belly's tail running on out to the left, past the stem.
+        PenPath tail;
+        tail.Start({0.32f, kTop}).LineTo(stemTop).LineTo({foot.x, f.stemFoot}).ArcTo(f.centre, f.radii, f.startDeg, -150.0f).LineTo({-0.45f, -0.38f});
+        c.Add(5, std::string(f.name) + "_tail", tail, {kUpright, kLean});
     }
     // The bar added afterwards, rising to the right from a little below the top of the stem.
     {
@@ -402,6 +407,12 @@ void AddFives(DigitCatalogue& c)
         l.Start(stemTop).LineTo({foot.x, -0.05f}).ArcTo(centre, radii, 135.0f, -150.0f);
         l.Start({stemTop.x, stemTop.y - 0.05f}).LineTo({0.7f, kTop});
         c.Add(5, "five_long_bar_2s", l, {kUpright, kSlight, kLean});
+
+        // The belly's tail running on out to the left, past the stem.
+        PenPath t;
+        t.Start(stemTop).LineTo({foot.x, -0.05f}).ArcTo(centre, radii, 135.0f, -150.0f).LineTo({-0.45f, -0.38f});
+        t.Start({stemTop.x, stemTop.y - 0.1f}).LineTo({0.45f, kTop});
+        c.Add(5, "five_tail_2s", t, kSlimStyles);
 
         // The bar begun left of the stem, crossing its top.
         PenPath x;
