@@ -17,19 +17,12 @@ void GlyphDrawer::Start()
     GlyphDrawInput* input = glyphInput.get();
     if (!input)
         return;
-    _castHandler = input->OnGlyphCast().Add([this](int index, GlyphMatchPtr match) { OnGlyphCast(index, std::move(match)); });
-    _strokeHandler = input->OnStrokeDraw().Add([this](const StrokeArray* strokes) { OnStrokeDraw(strokes); });
-    _pointHandler = input->OnPointDraw().Add([this](const std::vector<Vec2>* points) { OnPointDraw(points); });
+    _subscription.Subscribe(*input, *this);
 }
 
 void GlyphDrawer::OnDestroy()
 {
-    if (GlyphDrawInput* input = glyphInput.get())
-    {
-        input->OnGlyphCast().Remove(_castHandler);
-        input->OnStrokeDraw().Remove(_strokeHandler);
-        input->OnPointDraw().Remove(_pointHandler);
-    }
+    _subscription.Unsubscribe(glyphInput.get());
 }
 
 void GlyphDrawer::OnPointDraw(const std::vector<Vec2>* points)

@@ -9,6 +9,7 @@
 #include "platform/engine/Ref.h"
 #include "recognition/components/GlyphDrawInput.h"
 #include "recognition/components/StrokeGraphic.h"
+#include "recognition/components/internal/DrawerSubscription.h"
 
 class GlyphDrawer : public ComponentOf<GlyphDrawer>
 {
@@ -38,7 +39,5 @@ protected:
 private:
     Routine MorphRoutine(Scrivio::InkMatch::GlyphMatchPtr match);
 
-    Scrivio::InkMatch::CallbackList<>::HandlerId _castHandler = 0;
-    Scrivio::InkMatch::CallbackList<>::HandlerId _strokeHandler = 0;
-    Scrivio::InkMatch::CallbackList<>::HandlerId _pointHandler = 0;
+    DrawerSubscription<GlyphDrawer> _subscription;
 };

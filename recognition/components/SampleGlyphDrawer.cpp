@@ -64,20 +64,13 @@ void SampleGlyphDrawer::Start()
     GlyphDrawInput* input = glyphInput.get();
     if (!input)
         return;
-    _castHandler = input->OnGlyphCast().Add([this](int index, GlyphMatchPtr match) { OnGlyphCast(index, std::move(match)); });
-    _strokeHandler = input->OnStrokeDraw().Add([this](const StrokeArray* strokes) { OnStrokeDraw(strokes); });
-    _pointHandler = input->OnPointDraw().Add([this](const std::vector<Vec2>* points) { OnPointDraw(points); });
+    _subscription.Subscribe(*input, *this);
 }
 
 void SampleGlyphDrawer::OnDestroy()
 {
     // The handlers hold this drawer; an input that outlives it must not call them.
-    if (GlyphDrawInput* input = glyphInput.get())
-    {
-        input->OnGlyphCast().Remove(_castHandler);
-        input->OnStrokeDraw().Remove(_strokeHandler);
-        input->OnPointDraw().Remove(_pointHandler);
-    }
+    _subscription.Unsubscribe(glyphInput.get());
 }
 
 void SampleGlyphDrawer::OnPointDraw(const std::vector<Vec2>* points)

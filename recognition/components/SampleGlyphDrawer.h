@@ -16,6 +16,7 @@
 #include "platform/engine/ui/Material.h"
 #include "recognition/components/GlyphDrawInput.h"
 #include "recognition/components/StrokeGraphic.h"
+#include "recognition/components/internal/DrawerSubscription.h"
 #include "recognition/core/Rect.h"
 
 class SampleGlyphDrawer : public ComponentOf<SampleGlyphDrawer>
@@ -69,7 +70,5 @@ private:
     Routine MorphRoutine(Scrivio::InkMatch::GlyphMatchPtr match);
     Routine FadeRoutine(Ref<Scrivio::InkMatch::StrokeGraphic> graphic, Color targetColor);
 
-    Scrivio::InkMatch::CallbackList<>::HandlerId _castHandler = 0;
-    Scrivio::InkMatch::CallbackList<>::HandlerId _strokeHandler = 0;
-    Scrivio::InkMatch::CallbackList<>::HandlerId _pointHandler = 0;
+    DrawerSubscription<SampleGlyphDrawer> _subscription;
 };
