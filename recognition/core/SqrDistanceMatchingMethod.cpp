@@ -27,16 +27,7 @@ std::optional<GlyphMatch::StrokeMatch> SqrDistanceMatchingMethod::GetStrokeMatch
         return std::nullopt;
 
     const SqrStep step{s, t};
-    std::vector<int> a, b, ra, rb;
-    const float direct = internal::GreedyWalk(n, m, false, Vec2::SqrDistance(s[0], t[0]), step, a, b);
-    const float reversed = internal::GreedyWalk(n, m, true, Vec2::SqrDistance(s[n - 1], t[0]), step, ra, rb);
-    if (direct < reversed)
-    {
-        const auto pairs = static_cast<float>(a.size());
-        return StrokeMatch(direct, pairs, srcStroke, tgtStroke, std::move(a), std::move(b));
-    }
-    const auto pairs = static_cast<float>(ra.size());
-    return StrokeMatch(reversed, pairs, srcStroke, tgtStroke, std::move(ra), std::move(rb));
+    return internal::CheaperGreedyWalk(srcStroke, tgtStroke, Vec2::SqrDistance(s[0], t[0]), Vec2::SqrDistance(s[n - 1], t[0]), step);
 }
 
 // The same two walks without recording them: the exact cost and weight of GetStrokeMatch.

@@ -45,16 +45,7 @@ std::optional<GlyphMatch::StrokeMatch> SqrMemoryMatchingMethod::GetStrokeMatch()
         return std::nullopt;
 
     const MemoryStep step{*this, s, t};
-    std::vector<int> a, b, ra, rb;
-    const float direct = internal::GreedyWalk(n, m, false, step.DirectStart(n, m), step, a, b);
-    const float reversed = internal::GreedyWalk(n, m, true, step.ReversedStart(n, m), step, ra, rb);
-    if (direct < reversed)
-    {
-        const auto pairs = static_cast<float>(a.size());
-        return StrokeMatch(direct, pairs, srcStroke, tgtStroke, std::move(a), std::move(b));
-    }
-    const auto pairs = static_cast<float>(ra.size());
-    return StrokeMatch(reversed, pairs, srcStroke, tgtStroke, std::move(ra), std::move(rb));
+    return internal::CheaperGreedyWalk(srcStroke, tgtStroke, step.DirectStart(n, m), step.ReversedStart(n, m), step);
 }
 
 // The same two walks without recording them: the exact cost and weight of GetStrokeMatch.

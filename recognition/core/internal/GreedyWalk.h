@@ -1,7 +1,10 @@
 #pragma once
 // Greedy point walk shared by the squared-distance and memory-cost methods.
 
+#include <utility>
 #include <vector>
+
+#include "recognition/core/GlyphMatch.h"
 
 namespace Scrivio::InkMatch::internal
 {
@@ -89,6 +92,26 @@ float GreedyWalkCost(int n, int m, bool reversed, float startCost, const StepCos
 {
     pairs = 0;
     return GreedyWalkVisit(n, m, reversed, startCost, stepCost, [&](int, int) { ++pairs; });
+}
+
+/// Both walks of a stroke pair (source read forwards, then backwards) and the pairing of the
+/// cheaper one; the reversed walk wins a tie. Weight = number of point pairs.
+template <typename StepCost>
+GlyphMatch::StrokeMatch CheaperGreedyWalk(const StrokePtr& source, const StrokePtr& target, float directStart,
+                                          float reversedStart, const StepCost& stepCost)
+{
+    const int n = source->Length();
+    const int m = target->Length();
+    std::vector<int> a, b, ra, rb;
+    const float direct = GreedyWalk(n, m, false, directStart, stepCost, a, b);
+    const float reversed = GreedyWalk(n, m, true, reversedStart, stepCost, ra, rb);
+    if (direct < reversed)
+    {
+        const auto pairs = static_cast<float>(a.size());
+        return GlyphMatch::StrokeMatch(direct, pairs, source, target, std::move(a), std::move(b));
+    }
+    const auto pairs = static_cast<float>(ra.size());
+    return GlyphMatch::StrokeMatch(reversed, pairs, source, target, std::move(ra), std::move(rb));
 }
 
 } // namespace Scrivio::InkMatch::internal
