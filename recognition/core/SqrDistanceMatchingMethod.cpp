@@ -1,5 +1,8 @@
 #include "recognition/core/SqrDistanceMatchingMethod.h"
 
+#include <cassert>
+#include <cstring>
+
 #include "recognition/core/Stroke.h"
 #include "recognition/core/internal/GreedyWalk.h"
 
@@ -11,10 +14,76 @@ namespace
 // Each step costs the squared distance of the pair it reaches.
 struct SqrStep
 {
-    const Stroke& s;
-    const Stroke& t;
+    const Vec2* s;
+    const Vec2* t;
     float operator()(int, int, int ni, int nj) const { return Vec2::SqrDistance(s[ni], t[nj]); }
 };
+
+/// Steps each walk takes between two looks at the bounds: a look costs about as much as a few
+/// steps, and a walk is a few dozen steps long.
+constexpr int kStepsPerLook = 8;
+
+/// What racing the two walks of a stroke pair found: the cost and pair count of the walk
+/// GetStrokeMatch keeps (exact), or bounds that were enough for the caller (not exact).
+struct WalkRace
+{
+    float cost = 0.0f;
+    float weight = 0.0f;
+    bool exact = false;
+    bool reversed = false;
+};
+
+// Both walks advance in turn, a few steps at a time. Every step costs a number >= 0, +infinity
+// or NaN, and a NaN stays in the sum; so while the final sum of a walk is a number, its sum so
+// far plus the cost of its last pair (which its last step must add) is at most that final sum,
+// by monotone rounding. The choice of GetStrokeMatch (direct only when strictly cheaper) is
+// therefore known as soon as the reversed walk is finished at or below the direct walk's
+// bound (a NaN direct sum also leaves the reversed walk), or the direct walk is finished below
+// the reversed walk's bound (a finished sum that is a finite number means every point is
+// finite, so the other sum cannot turn into NaN). The other walk is then dropped. Between two
+// rounds `enough(cost, weight)` is asked whether bounds on the pair (cost at least, weight at
+// most) already settle the caller's question; a bound it accepts is returned as not exact. A
+// pair whose cost will be NaN gets a bound of the other walk or NaN: such a pair never takes
+// part in a winning match, so any bound serves.
+template <typename Enough>
+WalkRace RaceWalks(const Stroke& s, const Stroke& t, const Enough& enough)
+{
+    const int n = s.Length();
+    const int m = t.Length();
+    const SqrStep step{s.points.data(), t.points.data()};
+    internal::GreedyWalker direct(n, m, false, Vec2::SqrDistance(s[0], t[0]));
+    internal::GreedyWalker reversed(n, m, true, Vec2::SqrDistance(s[n - 1], t[0]));
+    const float directEnd = Vec2::SqrDistance(s[n - 1], t[m - 1]);
+    const float reversedEnd = Vec2::SqrDistance(s[0], t[m - 1]);
+    for (;;)
+    {
+        for (int k = 0; k < kStepsPerLook; ++k)
+        {
+            if (!direct.Done())
+                direct.Step(step);
+            if (!reversed.Done())
+                reversed.Step(step);
+        }
+        const bool directDone = direct.Done();
+        const bool reversedDone = reversed.Done();
+        if (directDone && reversedDone)
+        {
+            if (direct.cost < reversed.cost)
+                return {direct.cost, static_cast<float>(direct.pairs), true, false};
+            return {reversed.cost, static_cast<float>(reversed.pairs), true, true};
+        }
+        const float directLeast = directDone ? direct.cost : direct.cost + directEnd;
+        const float reversedLeast = reversedDone ? reversed.cost : reversed.cost + reversedEnd;
+        if (directDone && direct.cost < reversedLeast)
+            return {direct.cost, static_cast<float>(direct.pairs), true, false};
+        if (reversedDone && reversed.cost <= directLeast)
+            return {reversed.cost, static_cast<float>(reversed.pairs), true, true};
+        const float least = directLeast < reversedLeast ? directLeast : reversedLeast;
+        const int most = direct.MostPairs() > reversed.MostPairs() ? direct.MostPairs() : reversed.MostPairs();
+        if (enough(least, static_cast<float>(most)))
+            return {least, static_cast<float>(most), false, false};
+    }
+}
 } // namespace
 
 std::optional<GlyphMatch::StrokeMatch> SqrDistanceMatchingMethod::GetStrokeMatch()
@@ -26,27 +95,28 @@ std::optional<GlyphMatch::StrokeMatch> SqrDistanceMatchingMethod::GetStrokeMatch
     if (n < 2 || m < 2)
         return std::nullopt;
 
-    const SqrStep step{s, t};
-    return internal::CheaperGreedyWalk(srcStroke, tgtStroke, Vec2::SqrDistance(s[0], t[0]), Vec2::SqrDistance(s[n - 1], t[0]), step);
+    // Only the walk that wins is recorded.
+    const WalkRace race = RaceWalks(s, t, [](float, float) { return false; });
+    const SqrStep step{s.points.data(), t.points.data()};
+    std::vector<int> a, b;
+    const float startCost = race.reversed ? Vec2::SqrDistance(s[n - 1], t[0]) : Vec2::SqrDistance(s[0], t[0]);
+    const float cost = internal::GreedyWalk(n, m, race.reversed, startCost, step, a, b);
+    assert(race.exact && std::memcmp(&cost, &race.cost, sizeof cost) == 0 && "the race and the recorded walk differ");
+    const auto pairs = static_cast<float>(a.size());
+    return GlyphMatch::StrokeMatch(cost, pairs, srcStroke, tgtStroke, std::move(a), std::move(b));
 }
 
-// The same two walks without recording them: the exact cost and weight of GetStrokeMatch.
-std::optional<StrokeToStrokeMatchingMethod::StrokeCostBound> SqrDistanceMatchingMethod::BoundStrokeMatch(const CostLimit&)
+// The race of the two walks without recording them: the exact cost and weight of
+// GetStrokeMatch, or bounds on them once the limit is reached.
+std::optional<StrokeToStrokeMatchingMethod::StrokeCostBound>
+SqrDistanceMatchingMethod::BoundStrokeMatch(const CostLimit& limit)
 {
     const Stroke& s = *srcStroke;
     const Stroke& t = *tgtStroke;
-    const int n = s.Length();
-    const int m = t.Length();
-    if (n < 2 || m < 2)
+    if (s.Length() < 2 || t.Length() < 2)
         return std::nullopt;
-    const SqrStep step{s, t};
-    int pairs = 0;
-    int reversedPairs = 0;
-    const float direct = internal::GreedyWalkCost(n, m, false, Vec2::SqrDistance(s[0], t[0]), step, pairs);
-    const float reversed = internal::GreedyWalkCost(n, m, true, Vec2::SqrDistance(s[n - 1], t[0]), step, reversedPairs);
-    if (direct < reversed)
-        return StrokeCostBound{direct, static_cast<float>(pairs)};
-    return StrokeCostBound{reversed, static_cast<float>(reversedPairs)};
+    const WalkRace race = RaceWalks(s, t, [&limit](float cost, float weight) { return limit.Reached(cost, weight); });
+    return StrokeCostBound{race.cost, race.weight};
 }
 
 float SqrDistanceMatchingMethod::MostStrokeWeight(const Stroke& a, const Stroke& b) const

@@ -94,6 +94,61 @@ float GreedyWalkCost(int n, int m, bool reversed, float startCost, const StepCos
     return GreedyWalkVisit(n, m, reversed, startCost, stepCost, [&](int, int) { ++pairs; });
 }
 
+/// The walk of GreedyWalkVisit taken one step at a time, without recording its path: the
+/// same choices and the same float sum. The choice is made with selects rather than branches
+/// (the step directions are close to random, so branches would often be mispredicted).
+struct GreedyWalker
+{
+    GreedyWalker(int n, int m, bool reversed, float startCost)
+        : i(reversed ? n - 1 : 0), di(reversed ? -1 : 1), iEnd(reversed ? 0 : n - 1), jEnd(m - 1), cost(startCost)
+    {
+    }
+
+    /// Whether the walk has reached its last pair.
+    bool Done() const { return i == iEnd && j == jEnd; }
+    /// Most pairs the finished walk can have: every further step advances at least one index.
+    int MostPairs() const { return pairs + (i > iEnd ? i - iEnd : iEnd - i) + (jEnd - j); }
+
+    /// Takes the next step; the walk must not be done.
+    template <typename StepCost>
+    void Step(const StepCost& stepCost)
+    {
+        if (i != iEnd && j != jEnd)
+        {
+            const float D = stepCost(i, j, i + di, j + 1);
+            const float A = stepCost(i, j, i + di, j);
+            const float B = stepCost(i, j, i, j + 1);
+            // GreedyWalkVisit's rule: diagonal when D is no worse than the better single step,
+            // the source step only when it is strictly better than the target step.
+            const bool sourceStep = A < B;
+            const float single = sourceStep ? A : B;
+            const bool diagonal = D <= single;
+            cost += diagonal ? D : single;
+            i += diagonal || sourceStep ? di : 0;
+            j += diagonal || !sourceStep ? 1 : 0;
+        }
+        else if (i != iEnd)
+        {
+            cost += stepCost(i, j, i + di, j);
+            i += di;
+        }
+        else
+        {
+            cost += stepCost(i, j, i, j + 1);
+            ++j;
+        }
+        ++pairs;
+    }
+
+    int i = 0;
+    int j = 0;
+    int di = 1;
+    int iEnd = 0;
+    int jEnd = 0;
+    float cost = 0.0f; ///< sum so far, accumulated in path order
+    int pairs = 1;     ///< pairs visited so far
+};
+
 /// Both walks of a stroke pair (source read forwards, then backwards) and the pairing of the
 /// cheaper one; the reversed walk wins a tie. Weight = number of point pairs.
 template <typename StepCost>
