@@ -119,6 +119,19 @@ SqrDistanceMatchingMethod::BoundStrokeMatch(const CostLimit& limit)
     return StrokeCostBound{race.cost, race.weight};
 }
 
+// The first pair's cost starts the sum and the last pair's cost is its last term; the terms
+// between are >= 0, so by monotone rounding the sum is at least the first plus the last.
+float SqrDistanceMatchingMethod::LeastStrokeCost(const Stroke& a, const Stroke& b) const
+{
+    const int n = a.Length();
+    const int m = b.Length();
+    if (n < 2 || m < 2)
+        return 0.0f;
+    const float direct = Vec2::SqrDistance(a[0], b[0]) + Vec2::SqrDistance(a[n - 1], b[m - 1]);
+    const float reversed = Vec2::SqrDistance(a[n - 1], b[0]) + Vec2::SqrDistance(a[0], b[m - 1]);
+    return direct < reversed ? direct : reversed;
+}
+
 float SqrDistanceMatchingMethod::MostStrokeWeight(const Stroke& a, const Stroke& b) const
 {
     return static_cast<float>(a.Length() + b.Length() - 1);

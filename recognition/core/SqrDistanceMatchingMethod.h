@@ -18,8 +18,9 @@ protected:
     std::optional<StrokeMatch> GetStrokeMatch() override;
     /// The walks' exact cost and weight, computed without recording the path.
     std::optional<StrokeCostBound> BoundStrokeMatch(const CostLimit& limit) override;
-    /// 0: sums of squared distances.
-    float LeastStrokeCost(const Stroke&, const Stroke&) const override { return 0.0f; }
+    /// A walk's sum holds its first and last pairs: the smaller of those two-term sums of the
+    /// walk as drawn and reversed (0 for strokes of fewer than 2 points).
+    float LeastStrokeCost(const Stroke& a, const Stroke& b) const override;
     /// n + m - 1: a walk has at most that many pairs.
     float MostStrokeWeight(const Stroke& a, const Stroke& b) const override;
     bool BoundsStrokeMatches() const override { return true; }

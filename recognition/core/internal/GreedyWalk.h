@@ -109,9 +109,10 @@ struct GreedyWalker
     /// Most pairs the finished walk can have: every further step advances at least one index.
     int MostPairs() const { return pairs + (i > iEnd ? i - iEnd : iEnd - i) + (jEnd - j); }
 
-    /// Takes the next step; the walk must not be done.
+    /// Takes the next step; the walk must not be done. Always inlined: the walk is the inner
+    /// loop of a cast, and a call per step would cost as much as the step.
     template <typename StepCost>
-    void Step(const StepCost& stepCost)
+    [[gnu::always_inline]] inline void Step(const StepCost& stepCost)
     {
         if (i != iEnd && j != jEnd)
         {
