@@ -15,19 +15,19 @@ constexpr float kBottom = -0.5f;
 // and wide hands stretch the same shape. Each shape comes in the styles writers use for it:
 // a style that would turn it into another digit (a narrow 2 is a 1 with a flag and a base, a
 // 1 leaning back a 7 without a bar) is left out, and so is one nobody writes that shape in.
-constexpr WritingStyle kUpright{"upright", 0.0f, 1.0f};
-constexpr WritingStyle kLean{"lean", 0.25f, 1.0f};
-constexpr WritingStyle kNarrow{"narrow", 0.12f, 0.7f};
-constexpr WritingStyle kWide{"wide", 0.12f, 1.35f};
+const WritingStyle kUpright{0.0f, 1.0f};
+const WritingStyle kLean{0.25f, 1.0f};
+const WritingStyle kNarrow{0.12f, 0.7f};
+const WritingStyle kWide{0.12f, 1.35f};
 // The commonest shape of most digits also comes with a slight and with a steep lean: every
 // template is one more comparison per cast, so the in-between leans go only where most
 // drawings are.
-constexpr WritingStyle kSlight{"slight", 0.12f, 1.0f};
-constexpr WritingStyle kSteep{"steep", 0.4f, 1.0f};
+const WritingStyle kSlight{0.12f, 1.0f};
+const WritingStyle kSteep{0.4f, 1.0f};
 // Lines (the 1) only change by their lean.
-constexpr WritingStyle kLineLean{"lean", 0.2f, 1.0f};
-constexpr WritingStyle kBack{"back", -0.12f, 1.0f};
-constexpr WritingStyle kLineSteep{"steep", 0.35f, 1.0f};
+const WritingStyle kLineLean{0.2f, 1.0f};
+const WritingStyle kBack{-0.12f, 1.0f};
+const WritingStyle kLineSteep{0.35f, 1.0f};
 
 const std::vector<WritingStyle> kAllStyles = {kUpright, kLean, kNarrow, kWide};
 const std::vector<WritingStyle> kSlimStyles = {kUpright, kLean, kNarrow};
@@ -679,9 +679,9 @@ void AddNines(DigitCatalogue& c)
 
 } // namespace
 
-DigitCatalogue BuildDigitCatalogue()
+DigitCatalogue BuildDigitCatalogue(const StyleChooser& chooser)
 {
-    DigitCatalogue c;
+    DigitCatalogue c(chooser);
     AddZeros(c);
     AddOnes(c);
     AddTwos(c);

@@ -1,0 +1,271 @@
+// digit-template-tuner: picks the game's digit templates from the pool of authored shapes in
+// a grid of writing styles, judged on labelled handwriting (UNIPEN text form).
+//
+//   digit-template-tuner DATA.unipen [--content DIR] [--start selected|authored|empty]
+//       [--wrong PERCENT | --threshold T [--penalty P]] [--max N] [--min-gain N] [--min-writers N] [--groups N] [--prune-harmful] [--no-removals] [--holdout odd|even] [--threads N]
+//       [--keep] [--write FILE]
+//
+// --holdout picks on the writers of one parity and reports the others as unseen writers.
+// --write FILE writes the picked set as a selection file (SelectedTemplates.inc).
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "recognition/assets/DrawInputSettings.h"
+#include "recognition/core/GlyphDrawCore.h"
+#include "recognition/core/GlyphNumberExtension.h"
+#include "tools/digit-templates/DigitTemplates.h"
+#include "tools/digit-templates/TemplateTuner.h"
+#include "tools/inkmatch/Labels.h"
+#include "tools/inkmatch/SampleFeeder.h"
+#include "tools/inkmatch/Unipen.h"
+
+using namespace DigitTemplates;
+using namespace Scrivio::InkMatch;
+
+namespace
+{
+
+std::filesystem::path DefaultContentFolder()
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path("content") : exe.parent_path() / "content";
+}
+
+int Usage()
+{
+    std::cerr << "usage: digit-template-tuner DATA.unipen [--content DIR] [--start selected|authored|empty]\n"
+                 "           [--wrong PERCENT | --threshold T [--penalty P]] [--max N] [--min-gain N] [--min-writers N] [--groups N] [--prune-harmful] [--no-removals] [--holdout odd|even] [--threads N] [--method 0-3] [--alpha A] [--sample-distance D] [--small-grid] [--keep] [--write FILE]\n";
+    return 2;
+}
+
+bool ParseNumber(const std::string& text, double& out)
+{
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+void PrintFigures(const char* title, const TuneFigures& f)
+{
+    std::printf("%s: %d drawings, correct %.2f %%, wrong %.2f %%, rejected %.2f %%, top1 %.2f %%, threshold %.4f\n", title,
+                f.drawings, f.CorrectRate(), f.WrongRate(), 100.0 - f.CorrectRate() - f.WrongRate(),
+                f.drawings ? 100.0 * f.top1 / f.drawings : 0.0, static_cast<double>(f.threshold));
+    std::printf("   digit");
+    for (int d = 0; d < 10; ++d)
+        std::printf("  %5d", d);
+    std::printf("\n correct");
+    for (int d = 0; d < 10; ++d)
+        std::printf(" %5.1f%%", f.drawingsPerDigit[d] ? 100.0 * f.correctPerDigit[d] / f.drawingsPerDigit[d] : 0.0);
+    std::printf("\n   wrong");
+    for (int d = 0; d < 10; ++d)
+        std::printf(" %5.1f%%", f.drawingsPerDigit[d] ? 100.0 * f.wrongPerDigit[d] / f.drawingsPerDigit[d] : 0.0);
+    std::printf("\n");
+}
+
+std::string Number(float v)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2ff", static_cast<double>(v));
+    return buffer;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::filesystem::path contentDir = DefaultContentFolder();
+    std::string dataPath, start = "selected", holdout, writePath;
+    bool keep = false;
+    bool smallGrid = false;
+    float alpha = -1.0f;
+    int methodNumber = -2;    // -2: the field settings' method
+    float sampleDistance = -1.0f; // < 0: the field settings' spacing // report (and write) the start set without changing it
+    TuneOptions options;
+    options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        double number = 0.0;
+        if (arg == "--content" && hasValue)
+            contentDir = argv[++i];
+        else if (arg == "--start" && hasValue)
+            start = argv[++i];
+        else if (arg == "--holdout" && hasValue)
+            holdout = argv[++i];
+        else if (arg == "--small-grid")
+            smallGrid = true;
+        else if (arg == "--method" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number <= 3.0)
+            methodNumber = static_cast<int>(number), ++i;
+        else if (arg == "--sample-distance" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.01 && number <= 0.2)
+            sampleDistance = static_cast<float>(number), ++i;
+        else if (arg == "--alpha" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number <= 1.0)
+            alpha = static_cast<float>(number), ++i;
+        else if (arg == "--keep")
+            keep = true;
+        else if (arg == "--write" && hasValue)
+            writePath = argv[++i];
+        else if (arg == "--wrong" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number <= 100.0)
+            options.wrongLimit = number, ++i;
+        else if (arg == "--max" && hasValue && ParseNumber(argv[i + 1], number) && number >= 1.0 && number <= 5000.0)
+            options.maxTemplates = static_cast<int>(number), ++i;
+        else if (arg == "--threshold" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number < 0.2)
+            options.threshold = static_cast<float>(number), ++i;
+        else if (arg == "--penalty" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number <= 100.0)
+            options.penalty = number, ++i;
+        else if (arg == "--min-writers" && hasValue && ParseNumber(argv[i + 1], number) && number >= 1.0 && number <= 1000.0)
+            options.minWriters = static_cast<int>(number), ++i;
+        else if (arg == "--groups" && hasValue && ParseNumber(argv[i + 1], number) && number >= 1.0 && number <= 100.0)
+            options.groups = static_cast<int>(number), ++i;
+        else if (arg == "--prune-harmful")
+            options.pruneHarmful = true;
+        else if (arg == "--no-removals")
+            options.removals = false;
+        else if (arg == "--min-gain" && hasValue && ParseNumber(argv[i + 1], number) && number >= 1.0 && number <= 1000.0)
+            options.minGain = static_cast<int>(number), ++i;
+        else if (arg == "--threads" && hasValue && ParseNumber(argv[i + 1], number) && number >= 1.0 && number <= 256.0)
+            options.threads = static_cast<int>(number), ++i;
+        else if (!arg.empty() && arg[0] != '-' && dataPath.empty())
+            dataPath = arg;
+        else
+            return Usage();
+    }
+    if (dataPath.empty() || (start != "selected" && start != "authored" && start != "empty") ||
+        (!holdout.empty() && holdout != "odd" && holdout != "even"))
+        return Usage();
+
+    auto settings = LoadDrawInputSettings(contentDir / kFieldSettingsFile);
+    if (!settings)
+    {
+        std::cerr << settings.Error() << "\n";
+        return 2;
+    }
+    const InkMatchTool::UnipenReadResult data = InkMatchTool::ReadUnipenFile(dataPath);
+    if (!data.Ok())
+    {
+        std::cerr << data.error << "\n";
+        return 2;
+    }
+    std::vector<int> digits;
+    if (auto error = InkMatchTool::DigitLabels(data.samples, dataPath, digits))
+    {
+        std::cerr << *error << "\n";
+        return 2;
+    }
+    if (auto error = InkMatchTool::CheckSampleSizes(data.samples, dataPath))
+    {
+        std::cerr << *error << "\n";
+        return 2;
+    }
+
+    if (sampleDistance > 0.0f)
+        settings.Value().sampleDistance = sampleDistance;
+    if (alpha >= 0.0f)
+        settings.Value().alpha = alpha;
+    if (methodNumber == -2)
+        methodNumber = static_cast<int>(settings.Value().matchingMethod);
+
+    // Every drawing as the game's digit field builds it.
+    std::vector<TuneDrawing> drawings;
+    {
+        GlyphDrawCore field;
+        settings.Value().ApplyTo(field);
+        field.targetGlyphSet = nullptr;
+        field.Start();
+        for (std::size_t s = 0; s < data.samples.size(); ++s)
+        {
+            field.ClearInput();
+            InkMatchTool::FeedSample(field, data.samples[s]);
+            field.castedGlyph = nullptr;
+            field.Cast();
+            if (!field.castedGlyph)
+                continue;
+            int writer = -1;
+            const std::string& w = data.samples[s].writer;
+            std::from_chars(w.data(), w.data() + w.size(), writer);
+            drawings.push_back({digits[s], writer, field.castedGlyph});
+        }
+    }
+
+    // The pool: every family in the grid of styles and in its authored ones.
+    const DigitCatalogue poolCatalogue = BuildDigitCatalogue(smallGrid ? StyleChooser(SmallGridAndAuthoredStyles) : StyleChooser(GridAndAuthoredStyles));
+    const auto pool = BuildDigitGlyphSet(poolCatalogue, settings.Value().sampleDistance);
+    if (!pool)
+    {
+        std::cerr << "digit-template-tuner: two shapes share a name, or a name is not a plain identifier\n";
+        return 2;
+    }
+    std::vector<TuneCandidate> candidates;
+    std::map<std::string, int> byName;
+    for (std::size_t k = 0; k < poolCatalogue.Shapes().size(); ++k)
+    {
+        const DigitShape& shape = poolCatalogue.Shapes()[k];
+        byName[shape.name] = static_cast<int>(k);
+        candidates.push_back({shape.family, shape.style, shape.digit, (*pool)[static_cast<int>(k)]});
+    }
+    std::fprintf(stderr, "%zu drawings, %zu candidates; matching...\n", drawings.size(), candidates.size());
+    const CostTable table = CostTable::Build(drawings, candidates, methodNumber, settings.Value().alpha, options.threads);
+
+    std::vector<bool> all(drawings.size(), true), judged(drawings.size(), true), unseen(drawings.size(), false);
+    if (!holdout.empty())
+        for (std::size_t d = 0; d < drawings.size(); ++d)
+        {
+            const bool odd = drawings[d].writer % 2 != 0;
+            unseen[d] = holdout == "odd" ? odd : !odd;
+            judged[d] = !unseen[d];
+        }
+
+    std::vector<int> set;
+    if (start != "empty")
+    {
+        const DigitCatalogue from = BuildDigitCatalogue(start == "selected" ? StyleChooser(SelectedStyles) : StyleChooser(AuthoredStyles));
+        for (const DigitShape& shape : from.Shapes())
+            if (auto it = byName.find(shape.name); it != byName.end())
+                set.push_back(it->second);
+    }
+    TemplateTuner tuner(drawings, candidates, table, judged);
+    const float judgeAt = options.threshold >= 0.0f ? options.threshold : -1.0f;
+    PrintFigures("start, judged", tuner.Figures(set, judged, judgeAt, options.wrongLimit));
+    if (!holdout.empty())
+        PrintFigures("start, unseen writers", tuner.Figures(set, unseen, judgeAt, options.wrongLimit));
+    if (!keep)
+        set = tuner.Select(set, options, true);
+    std::sort(set.begin(), set.end());
+
+    std::printf("%zu templates\n", set.size());
+    const TuneFigures picked = tuner.Figures(set, judged, judgeAt, options.wrongLimit);
+    PrintFigures("picked, judged", picked);
+    if (!holdout.empty())
+    {
+        PrintFigures("unseen writers at the judged threshold", tuner.Figures(set, unseen, picked.threshold, options.wrongLimit));
+        PrintFigures("unseen writers at their own best threshold", tuner.Figures(set, unseen, -1.0f, options.wrongLimit));
+    }
+    PrintFigures("all writers at the judged threshold", tuner.Figures(set, all, picked.threshold, options.wrongLimit));
+
+    if (!writePath.empty())
+    {
+        std::string text = "// The game's digit templates: one line per family and writing style (slant, width,\n"
+                           "// waist), picked by digit-template-tuner. Regenerate the content after editing.\n";
+        for (int c : set)
+        {
+            const TuneCandidate& t = candidates[static_cast<std::size_t>(c)];
+            text += "{\"" + t.family + "\", " + Number(t.style.slant) + ", " + Number(t.style.width) + ", " + Number(t.style.waist) + "},\n";
+        }
+        std::ofstream out(writePath, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out)
+        {
+            std::cerr << writePath << ": cannot be written\n";
+            return 2;
+        }
+        std::fprintf(stderr, "wrote %s\n", writePath.c_str());
+    }
+    return 0;
+}
