@@ -129,14 +129,15 @@ void ExpectSameMatch(const GlyphMatchPtr& actual, const GlyphMatchPtr& expected)
 class InkMaker
 {
 public:
-    explicit InkMaker(unsigned seed) : rng(seed) {}
+    /// Strokes of up to `longest` points (except the few of 0 or 1 point and the many short ones).
+    explicit InkMaker(unsigned seed, int longest = 25) : rng(seed), longestStroke(longest) {}
 
     StrokePtr RandomStroke()
     {
         const int kind = Pick(100);
         // A few of 0 or 1 point; many short ones, whose path lengths and costs the bounds
         // nearly reach (there a bound that is slightly too high shows).
-        const int points = kind < 3 ? Pick(2) : (kind < 50 ? 2 + Pick(3) : 2 + Pick(24));
+        const int points = kind < 3 ? Pick(2) : (kind < 50 ? 2 + Pick(3) : 2 + Pick(longestStroke - 1));
         std::vector<Vec2> p;
         if (kind < 30)
         {
@@ -202,7 +203,66 @@ public:
 
 private:
     std::mt19937 rng;
+    int longestStroke = 25;
 };
+
+/// Runs the trials of random sources and template arrays; every choice and match must be that
+/// of matching every template. Returns how many templates were passed over.
+long ExpectSameChoices(StrokeToStrokeMatchingMethod& method, InkMaker& ink, int trials)
+{
+    long passedOver = 0;
+    for (int trial = 0; trial < trials; ++trial)
+    {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const int strokes = trial % 25 == 24 ? 5 : 1 + ink.Pick(3); // 5: more than are bounded
+        GlyphArray targets;
+        const int count = 1 + ink.Pick(30);
+        // Every third trial a family: all templates are variants of one glyph, so costs lie
+        // close together and a bound that is slightly too high would pass over the winner.
+        const GlyphPtr family = trial % 3 == 0 ? ink.RandomGlyph(strokes) : nullptr;
+        for (int t = 0; t < count; ++t)
+        {
+            if (family)
+            {
+                targets.push_back(ink.Variant(*family, 0.005f * static_cast<float>(1 + ink.Pick(8))));
+                continue;
+            }
+            const int roll = ink.Pick(100);
+            if (roll < 5)
+                targets.push_back(nullptr); // empty slot
+            else if (roll < 15 && !targets.empty() && targets.back())
+                targets.push_back(targets.back()); // the same template twice
+            else if (roll < 25 && !targets.empty() && targets.back())
+                targets.push_back(ink.Variant(*targets.back(), 0.0f)); // an equal copy
+            else if (roll < 35)
+                targets.push_back(ink.RandomGlyph(1 + ink.Pick(3))); // any stroke count
+            else
+                targets.push_back(ink.RandomGlyph(strokes));
+        }
+        GlyphPtr src;
+        const int sourceKind = ink.Pick(4);
+        const GlyphPtr model = targets[static_cast<std::size_t>(ink.Pick(count))];
+        if (family)
+            src = ink.Variant(*family, 0.02f);
+        else if (sourceKind == 0 || !model)
+            src = ink.RandomGlyph(strokes);
+        else
+            src = ink.Variant(*model, sourceKind == 1 ? 0.0f : 0.02f);
+        const auto array = std::make_shared<const GlyphArray>(targets);
+
+        GlyphMatchPtr expected;
+        const int expectedIndex = PlainMultiMatch(method, src, targets, expected);
+        const long before = MatchCount(method);
+        GlyphMatchPtr actual = std::make_shared<GlyphMatch>(src, src, std::vector<GlyphMatch::StrokeMatch>{}, 0.0f, 0.0f);
+        const int actualIndex = method.MultiMatch(src, array, actual);
+        EXPECT_EQ(actualIndex, expectedIndex);
+        ExpectSameMatch(actual, expected);
+        const long present = static_cast<long>(std::count_if(targets.begin(), targets.end(),
+                                                               [](const GlyphPtr& g) { return g != nullptr; }));
+        passedOver += present - (MatchCount(method) - before);
+    }
+    return passedOver;
+}
 } // namespace
 
 TEST(MultiMatchPruning, SameChoiceAndMatchAsMatchingEveryTemplate)
@@ -213,63 +273,29 @@ TEST(MultiMatchPruning, SameChoiceAndMatchAsMatchingEveryTemplate)
         SCOPED_TRACE(c.name);
         InkMaker ink(2026u);
         std::unique_ptr<StrokeToStrokeMatchingMethod> method = c.make();
-        long passedOver = 0;
-        for (int trial = 0; trial < kTrials; ++trial)
-        {
-            SCOPED_TRACE("trial " + std::to_string(trial));
-            const int strokes = trial % 25 == 24 ? 5 : 1 + ink.Pick(3); // 5: more than are bounded
-            GlyphArray targets;
-            const int count = 1 + ink.Pick(30);
-            // Every third trial a family: all templates are variants of one glyph, so costs lie
-            // close together and a bound that is slightly too high would pass over the winner.
-            const GlyphPtr family = trial % 3 == 0 ? ink.RandomGlyph(strokes) : nullptr;
-            for (int t = 0; t < count; ++t)
-            {
-                if (family)
-                {
-                    targets.push_back(ink.Variant(*family, 0.005f * static_cast<float>(1 + ink.Pick(8))));
-                    continue;
-                }
-                const int roll = ink.Pick(100);
-                if (roll < 5)
-                    targets.push_back(nullptr); // empty slot
-                else if (roll < 15 && !targets.empty() && targets.back())
-                    targets.push_back(targets.back()); // the same template twice
-                else if (roll < 25 && !targets.empty() && targets.back())
-                    targets.push_back(ink.Variant(*targets.back(), 0.0f)); // an equal copy
-                else if (roll < 35)
-                    targets.push_back(ink.RandomGlyph(1 + ink.Pick(3))); // any stroke count
-                else
-                    targets.push_back(ink.RandomGlyph(strokes));
-            }
-            GlyphPtr src;
-            const int sourceKind = ink.Pick(4);
-            const GlyphPtr model = targets[static_cast<std::size_t>(ink.Pick(count))];
-            if (family)
-                src = ink.Variant(*family, 0.02f);
-            else if (sourceKind == 0 || !model)
-                src = ink.RandomGlyph(strokes);
-            else
-                src = ink.Variant(*model, sourceKind == 1 ? 0.0f : 0.02f);
-            const auto array = std::make_shared<const GlyphArray>(targets);
-
-            GlyphMatchPtr expected;
-            const int expectedIndex = PlainMultiMatch(*method, src, targets, expected);
-            const long before = MatchCount(*method);
-            GlyphMatchPtr actual = std::make_shared<GlyphMatch>(src, src, std::vector<GlyphMatch::StrokeMatch>{}, 0.0f, 0.0f);
-            const int actualIndex = method->MultiMatch(src, array, actual);
-            EXPECT_EQ(actualIndex, expectedIndex);
-            ExpectSameMatch(actual, expected);
-            const long present = static_cast<long>(std::count_if(targets.begin(), targets.end(),
-                                                                   [](const GlyphPtr& g) { return g != nullptr; }));
-            passedOver += present - (MatchCount(*method) - before);
-        }
+        const long passedOver = ExpectSameChoices(*method, ink, kTrials);
         // Unless templates really are passed over, this test proves nothing. (With alpha not a
         // number every cost is NaN and nothing ever becomes the best.)
         if (c.name.find("nan") == std::string::npos)
         {
             EXPECT_GT(passedOver, 0) << "no template was passed over";
         }
+    }
+}
+
+TEST(MultiMatchPruning, SameChoiceWithStrokesAsLongAsWrittenDigits)
+{
+    // A drawn digit's strokes have 20 to 80 points: walks long enough to be given up part way
+    // once their bounds already pass a template over.
+    constexpr int kTrials = 200;
+    for (const MethodCase& c : Methods())
+    {
+        if (c.name != "SqrDistance" && c.name != "SqrMemory 0.5")
+            continue;
+        SCOPED_TRACE(c.name);
+        InkMaker ink(1223u, 80);
+        std::unique_ptr<StrokeToStrokeMatchingMethod> method = c.make();
+        EXPECT_GT(ExpectSameChoices(*method, ink, kTrials), 0) << "no template was passed over";
     }
 }
 

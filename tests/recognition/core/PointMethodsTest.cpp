@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
 
 #include "recognition/core/SqrDistanceMatchingMethod.h"
 #include "recognition/core/SqrMemoryMatchingMethod.h"
@@ -45,6 +51,135 @@ TEST(SqrDistanceMatchingMethod, ReversedStrokeMatchesThroughTheReversedWalk)
     ASSERT_TRUE(m);
     EXPECT_FLOAT_EQ(m->Cost(), 0.0f);
     EXPECT_EQ(m->StrokeMatches()[0].aIndices, (std::vector<int>{3, 2, 1, 0}));
+}
+
+namespace
+{
+struct PlainWalk
+{
+    float cost = 0.0f;
+    std::vector<int> a, b;
+};
+
+// The greedy walk written out plainly, always to its end: the diagonal when it is no worse
+// than the better single step, the target step on a tie between the single steps.
+PlainWalk Walk(const Stroke& s, const Stroke& t, bool reversed)
+{
+    const int n = s.Length();
+    const int m = t.Length();
+    const int di = reversed ? -1 : 1;
+    const int iEnd = reversed ? 0 : n - 1;
+    int i = reversed ? n - 1 : 0;
+    int j = 0;
+    auto d = [&](int si, int tj) { return Vec2::SqrDistance(s[si], t[tj]); };
+    PlainWalk walk;
+    walk.cost = d(i, j);
+    walk.a.push_back(i);
+    walk.b.push_back(j);
+    while (i != iEnd || j != m - 1)
+    {
+        if (i == iEnd)
+            ++j;
+        else if (j == m - 1)
+            i += di;
+        else
+        {
+            const float D = d(i + di, j + 1), A = d(i + di, j), B = d(i, j + 1);
+            const float better = A < B ? A : B;
+            if (D <= better)
+            {
+                i += di;
+                ++j;
+            }
+            else if (A < B)
+                i += di;
+            else
+                ++j;
+        }
+        walk.cost += d(i, j);
+        walk.a.push_back(i);
+        walk.b.push_back(j);
+    }
+    return walk;
+}
+
+// Strokes of 2 to 70 points: smooth ones, coarse-grid ones full of equal distances, reversed
+// copies (both walks tie), and now and then a point that is not a number or infinite, or a
+// scale at which squares overflow.
+StrokePtr RandomStroke(std::mt19937& rng, const StrokePtr& other)
+{
+    auto pick = [&](int k) { return std::uniform_int_distribution<int>(0, k - 1)(rng); };
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    std::vector<Vec2> p;
+    const int kind = pick(10);
+    if (kind == 0 && other)
+        p.assign(other->points.rbegin(), other->points.rend());
+    else
+    {
+        const int points = 2 + pick(69);
+        Vec2 at{uniform(-0.5f, 0.5f), uniform(-0.5f, 0.5f)};
+        float heading = uniform(0.0f, 6.283f);
+        for (int k = 0; k < points; ++k)
+        {
+            if (kind < 3)
+                p.emplace_back(0.25f * static_cast<float>(pick(5)), 0.25f * static_cast<float>(pick(5)));
+            else
+                p.push_back(at);
+            heading += uniform(-0.6f, 0.6f);
+            at += Vec2{std::cos(heading), std::sin(heading)} * 0.03f;
+        }
+    }
+    const int oddity = pick(40);
+    if (oddity == 0)
+        p[static_cast<std::size_t>(pick(static_cast<int>(p.size())))].x = std::nanf("");
+    else if (oddity == 1)
+        p[static_cast<std::size_t>(pick(static_cast<int>(p.size())))].y = -std::numeric_limits<float>::infinity();
+    else if (oddity == 2)
+        for (Vec2& v : p)
+            v = v * 1e20f;
+    return MakeStroke(p);
+}
+
+/// Opens the pairing of one stroke pair, which Match only shows when its cost is a number.
+class OpenSqrDistance : public SqrDistanceMatchingMethod
+{
+public:
+    OpenSqrDistance() : SqrDistanceMatchingMethod(0.09f) {}
+    std::optional<StrokeMatch> Pair(const StrokePtr& s, const StrokePtr& t)
+    {
+        srcStroke = s;
+        tgtStroke = t;
+        std::optional<StrokeMatch> pairing = GetStrokeMatch();
+        srcStroke = nullptr;
+        tgtStroke = nullptr;
+        return pairing;
+    }
+};
+} // namespace
+
+TEST(SqrDistanceMatchingMethod, PairingIsTheCheaperOfTheTwoPlainWalks)
+{
+    // The method races the two walks and stops the dearer one early: the pairing must still be
+    // the cheaper complete walk (the reversed one on a tie or when the direct one is not a
+    // number), bit for bit.
+    OpenSqrDistance method;
+    std::mt19937 rng(424242u);
+    for (int trial = 0; trial < 2000; ++trial)
+    {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const StrokePtr t = RandomStroke(rng, nullptr);
+        const StrokePtr s = RandomStroke(rng, t);
+        const PlainWalk direct = Walk(*s, *t, false);
+        const PlainWalk reversed = Walk(*s, *t, true);
+        const PlainWalk& expected = direct.cost < reversed.cost ? direct : reversed;
+
+        const std::optional<GlyphMatch::StrokeMatch> pairing = method.Pair(s, t);
+        ASSERT_TRUE(pairing);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(pairing->cost), std::bit_cast<std::uint32_t>(expected.cost));
+        EXPECT_EQ(pairing->weight, static_cast<float>(expected.a.size()));
+        EXPECT_EQ(pairing->aIndices, expected.a);
+        EXPECT_EQ(pairing->bIndices, expected.b);
+    }
 }
 
 TEST(SqrMemoryMatchingMethod, ShiftedStrokeWithAlphaOneCostsOnlyTheEndPairs)
