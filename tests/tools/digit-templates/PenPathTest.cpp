@@ -1,6 +1,8 @@
 // The pen that draws the authored shapes, the writing styles and the template builder.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 
 #include "recognition/core/GlyphNumberExtension.h"
@@ -62,15 +64,17 @@ TEST(DigitCatalogue, EveryStyleShearsAndStretchesTheShape)
 {
     PenPath p;
     p.Start({0, 0.5f}).LineTo({0.2f, -0.5f});
-    DigitCatalogue c;
-    c.Add(7, "stroke", p, {{"plain", 0.0f, 1.0f}, {"lean", 0.2f, 1.0f}, {"wide", 0.0f, 2.0f}});
+    DigitCatalogue c(AuthoredStyles);
+    c.Add(7, "stroke", p, {{0.0f, 1.0f}, {0.2f, 1.0f}, {0.0f, 2.0f}, {-0.12f, 1.0f, 0.4f}});
 
-    ASSERT_EQ(c.Shapes().size(), 3u);
+    ASSERT_EQ(c.Shapes().size(), 4u);
     struct Row { const char* name; Vec2 top; Vec2 bottom; };
-    const Row rows[] = {{"stroke_plain", {0, 0.5f}, {0.2f, -0.5f}},
-                        {"stroke_lean", {0.1f, 0.5f}, {0.1f, -0.5f}},
-                        {"stroke_wide", {0, 0.5f}, {0.4f, -0.5f}}};
-    for (std::size_t k = 0; k < 3; ++k)
+    // The waist moves the middle only: top and baseline stay, so the ends shear as usual.
+    const Row rows[] = {{"stroke_s0_w100_k0", {0, 0.5f}, {0.2f, -0.5f}},
+                        {"stroke_s20_w100_k0", {0.1f, 0.5f}, {0.1f, -0.5f}},
+                        {"stroke_s0_w200_k0", {0, 0.5f}, {0.4f, -0.5f}},
+                        {"stroke_sm12_w100_k40", {-0.06f, 0.5f}, {0.26f, -0.5f}}};
+    for (std::size_t k = 0; k < 4; ++k)
     {
         SCOPED_TRACE(rows[k].name);
         const DigitShape& shape = c.Shapes()[k];
@@ -80,6 +84,26 @@ TEST(DigitCatalogue, EveryStyleShearsAndStretchesTheShape)
         EXPECT_LT(Vec2::Distance(shape.strokes[0].front(), rows[k].top), 1e-6f);
         EXPECT_LT(Vec2::Distance(shape.strokes[0].back(), rows[k].bottom), 1e-6f);
     }
+    // A waist of 0.4 lifts the middle of the height by a tenth, and the slant follows it.
+    const WritingStyle waisted{0.5f, 1.0f, 0.4f};
+    EXPECT_LT(Vec2::Distance(waisted.Apply({0, 0}), {0.05f, 0.1f}), 1e-6f);
+    EXPECT_LT(Vec2::Distance(waisted.Apply({0, -0.25f}), {-0.0875f, -0.175f}), 1e-6f);
+}
+
+TEST(DigitCatalogue, EverySelectedTemplateNamesAFamilyOfTheCatalogueAndAppearsOnce)
+{
+    const DigitCatalogue all = BuildDigitCatalogue(AuthoredStyles);
+    const DigitCatalogue game = BuildDigitCatalogue();
+    std::set<std::string> families(all.Families().begin(), all.Families().end());
+    std::set<std::string> names;
+    for (const SelectedTemplate& t : SelectedTemplates())
+    {
+        SCOPED_TRACE(t.family);
+        EXPECT_TRUE(families.count(t.family)) << "the selection names a family that no longer exists";
+        EXPECT_TRUE(names.insert(std::string(t.family) + "_" + WritingStyle{t.slant, t.width, t.waist}.Tag()).second)
+            << "selected twice";
+    }
+    EXPECT_EQ(game.Shapes().size(), SelectedTemplates().size());
 }
 
 TEST(BuildDigitGlyphSet, NormalisesResamplesAndRoundsEveryTemplate)
@@ -87,14 +111,14 @@ TEST(BuildDigitGlyphSet, NormalisesResamplesAndRoundsEveryTemplate)
     PenPath p;
     p.Start({2, 2}).LineTo({4, 3});
     p.Start({2, 3}).LineTo({2, 2});
-    DigitCatalogue c;
-    c.Add(4, "pair", p, {{"plain", 0.0f, 1.0f}});
+    DigitCatalogue c(AuthoredStyles);
+    c.Add(4, "pair", p, {{0.0f, 1.0f}});
     auto set = BuildDigitGlyphSet(c, 0.3f);
     ASSERT_TRUE(set);
     ASSERT_EQ(set->Length(), 1);
     const auto* glyph = dynamic_cast<const Scrivio::InkMatch::GlyphNumberExtension*>((*set)[0].get());
     ASSERT_NE(glyph, nullptr);
-    EXPECT_EQ(glyph->name, "pair_plain");
+    EXPECT_EQ(glyph->name, "pair_s0_w100_k0");
     EXPECT_EQ(glyph->numberRepresentation, 4);
     ASSERT_EQ(glyph->Length(), 2);
     // Normalised: the box (2, 2)-(4, 3) maps to (-0.5, -0.25)-(0.5, 0.25). The first stroke is
@@ -117,9 +141,9 @@ TEST(BuildDigitGlyphSet, RefusesSharedOrUnreadableNames)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.label);
-        DigitCatalogue c;
+        DigitCatalogue c(AuthoredStyles);
         for (const std::string& name : row.names)
-            c.Add(1, name, p, {{"x", 0.0f, 1.0f}});
+            c.Add(1, name, p, {{0.0f, 1.0f}});
         EXPECT_EQ(BuildDigitGlyphSet(c, 0.05f) != nullptr, row.ok);
     }
 }
