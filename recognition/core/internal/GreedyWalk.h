@@ -1,6 +1,8 @@
 #pragma once
 // Greedy point walk shared by the squared-distance and memory-cost methods.
 
+#include <bit>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -94,6 +96,14 @@ float GreedyWalkCost(int n, int m, bool reversed, float startCost, const StepCos
     return GreedyWalkVisit(n, m, reversed, startCost, stepCost, [&](int, int) { ++pairs; });
 }
 
+/// The bits of `a` when `pick`, else those of `b`, chosen with masks: compilers turn a plain
+/// conditional between floats into a branch, which the walk's random choices mispredict.
+inline float SelectBits(bool pick, float a, float b)
+{
+    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(pick);
+    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
+}
+
 /// The walk of GreedyWalkVisit taken one step at a time, without recording its path: the
 /// same choices and the same float sum. The choice is made with selects rather than branches
 /// (the step directions are close to random, so branches would often be mispredicted).
@@ -122,11 +132,11 @@ struct GreedyWalker
             // GreedyWalkVisit's rule: diagonal when D is no worse than the better single step,
             // the source step only when it is strictly better than the target step.
             const bool sourceStep = A < B;
-            const float single = sourceStep ? A : B;
+            const float single = SelectBits(sourceStep, A, B);
             const bool diagonal = D <= single;
-            cost += diagonal ? D : single;
-            i += diagonal || sourceStep ? di : 0;
-            j += diagonal || !sourceStep ? 1 : 0;
+            cost += SelectBits(diagonal, D, single);
+            i += di * static_cast<int>(diagonal | sourceStep);
+            j += static_cast<int>(diagonal | !sourceStep);
         }
         else if (i != iEnd)
         {
