@@ -1,6 +1,7 @@
 #include "recognition/core/StrokeToStrokeMatchingMethod.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -211,19 +212,33 @@ int StrokeToStrokeMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArr
     bestMatch = nullptr;
     if (!targets)
         return -1;
+    // A guess is >= 0 or +infinity, so its bits sort as its value; the slot below them breaks
+    // ties. Templates of another stroke count are only visited after the others.
     searchOrder.clear();
+    otherSlots.clear();
     for (std::size_t i = 0; i < targets->size(); ++i)
     {
-        if ((*targets)[i])
-            searchOrder.emplace_back(EndPointGuess(*src, *(*targets)[i]), static_cast<int>(i));
+        const GlyphPtr& target = (*targets)[i];
+        if (!target)
+            continue;
+        if (target->Length() != src->Length())
+        {
+            otherSlots.push_back(static_cast<int>(i));
+            continue;
+        }
+        const std::uint64_t guessBits = std::bit_cast<std::uint32_t>(EndPointGuess(*src, *target));
+        searchOrder.push_back(guessBits << 32 | static_cast<std::uint32_t>(i));
     }
     std::sort(searchOrder.begin(), searchOrder.end());
+    for (int i : otherSlots)
+        searchOrder.push_back(static_cast<std::uint32_t>(i));
 
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     int bestIndex = -1;
     float bestCost = kInfinity;
-    for (const auto& [guess, i] : searchOrder)
+    for (const std::uint64_t key : searchOrder)
     {
+        const int i = static_cast<int>(key & 0xffffffffu);
         const GlyphPtr& target = (*targets)[static_cast<std::size_t>(i)];
         if (bestIndex >= 0)
         {

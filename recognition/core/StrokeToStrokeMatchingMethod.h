@@ -2,6 +2,7 @@
 /// Methods that pair the points of each source stroke with those of each target stroke.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -84,7 +85,10 @@ protected:
     StrokePtr tgtStroke;                            ///< working: target of the pair compared
 
 private:
-    std::vector<std::pair<float, int>> searchOrder; ///< working: (guess, slot) of MultiMatch
+    /// Working storage of MultiMatch: the templates of the source's stroke count as sort keys
+    /// (guess bits, then slot), and the slots of the others.
+    std::vector<std::uint64_t> searchOrder;
+    std::vector<int> otherSlots;
 
     /// True when the bounds prove that src matched with tgt costs at least bestCost.
     bool CannotBeat(const Glyph& src, const Glyph& tgt, float bestCost);
