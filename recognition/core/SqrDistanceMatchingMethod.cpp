@@ -19,8 +19,11 @@ struct SqrStep
     float operator()(int, int, int ni, int nj) const { return Vec2::SqrDistance(s[ni], t[nj]); }
 };
 
-/// Steps each walk takes between two looks at the bounds: a look costs about as much as a few
-/// steps, and a walk is a few dozen steps long.
+/// Steps each walk takes before the first look at the bounds and between two later looks: a
+/// look costs about as much as a few steps, a walk is a few dozen steps long, and most pairs
+/// are settled at the first look (measured on real digits: 4 then 8 beat 8 throughout, 4 or
+/// 12 throughout).
+constexpr int kStepsBeforeFirstLook = 4;
 constexpr int kStepsPerLook = 8;
 
 /// What racing the two walks of a stroke pair found: the cost and pair count of the walk
@@ -55,9 +58,9 @@ WalkRace RaceWalks(const Stroke& s, const Stroke& t, const Enough& enough)
     internal::GreedyWalker reversed(n, m, true, Vec2::SqrDistance(s[n - 1], t[0]));
     const float directEnd = Vec2::SqrDistance(s[n - 1], t[m - 1]);
     const float reversedEnd = Vec2::SqrDistance(s[0], t[m - 1]);
-    for (;;)
+    for (int steps = kStepsBeforeFirstLook;; steps = kStepsPerLook)
     {
-        for (int k = 0; k < kStepsPerLook; ++k)
+        for (int k = 0; k < steps; ++k)
         {
             if (!direct.Done())
                 direct.Step(step);
