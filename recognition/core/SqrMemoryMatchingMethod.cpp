@@ -44,8 +44,17 @@ std::optional<GlyphMatch::StrokeMatch> SqrMemoryMatchingMethod::GetStrokeMatch()
     if (n < 2 || m < 2)
         return std::nullopt;
 
+    // Both walks' costs first, then only the cheaper one recorded.
     const MemoryStep step{*this, s, t};
-    return internal::CheaperGreedyWalk(srcStroke, tgtStroke, step.DirectStart(n, m), step.ReversedStart(n, m), step);
+    internal::GreedyWalker direct(n, m, false, step.DirectStart(n, m));
+    internal::GreedyWalker reversed(n, m, true, step.ReversedStart(n, m));
+    internal::FinishBothWalks(direct, reversed, step);
+    const bool useReversed = !(direct.cost < reversed.cost);
+    std::vector<int> a, b;
+    const float startCost = useReversed ? step.ReversedStart(n, m) : step.DirectStart(n, m);
+    const float cost = internal::GreedyWalk(n, m, useReversed, startCost, step, a, b);
+    const auto pairs = static_cast<float>(a.size());
+    return GlyphMatch::StrokeMatch(cost, pairs, srcStroke, tgtStroke, std::move(a), std::move(b));
 }
 
 // The same two walks without recording them: the exact cost and weight of GetStrokeMatch.
@@ -58,13 +67,12 @@ std::optional<StrokeToStrokeMatchingMethod::StrokeCostBound> SqrMemoryMatchingMe
     if (n < 2 || m < 2)
         return std::nullopt;
     const MemoryStep step{*this, s, t};
-    int pairs = 0;
-    int reversedPairs = 0;
-    const float direct = internal::GreedyWalkCost(n, m, false, step.DirectStart(n, m), step, pairs);
-    const float reversed = internal::GreedyWalkCost(n, m, true, step.ReversedStart(n, m), step, reversedPairs);
-    if (direct < reversed)
-        return StrokeCostBound{direct, static_cast<float>(pairs)};
-    return StrokeCostBound{reversed, static_cast<float>(reversedPairs)};
+    internal::GreedyWalker direct(n, m, false, step.DirectStart(n, m));
+    internal::GreedyWalker reversed(n, m, true, step.ReversedStart(n, m));
+    internal::FinishBothWalks(direct, reversed, step);
+    if (direct.cost < reversed.cost)
+        return StrokeCostBound{direct.cost, static_cast<float>(direct.pairs)};
+    return StrokeCostBound{reversed.cost, static_cast<float>(reversed.pairs)};
 }
 
 float SqrMemoryMatchingMethod::LeastStrokeCost(const Stroke& a, const Stroke& b) const

@@ -88,14 +88,6 @@ float GreedyWalk(int n, int m, bool reversed, float startCost, const StepCost& s
     });
 }
 
-/// The cost and the number of pairs of the walk GreedyWalk would record.
-template <typename StepCost>
-float GreedyWalkCost(int n, int m, bool reversed, float startCost, const StepCost& stepCost, int& pairs)
-{
-    pairs = 0;
-    return GreedyWalkVisit(n, m, reversed, startCost, stepCost, [&](int, int) { ++pairs; });
-}
-
 /// The bits of `a` when `pick`, else those of `b`, chosen with masks: compilers turn a plain
 /// conditional between floats into a branch, which the walk's random choices mispredict.
 inline float SelectBits(bool pick, float a, float b)
@@ -160,24 +152,20 @@ struct GreedyWalker
     int pairs = 1;     ///< pairs visited so far
 };
 
-/// Both walks of a stroke pair (source read forwards, then backwards) and the pairing of the
-/// cheaper one; the reversed walk wins a tie. Weight = number of point pairs.
+/// Runs both walks of a stroke pair to their ends, in lock step while both go on (two
+/// independent chains of additions for the processor to overlap).
 template <typename StepCost>
-GlyphMatch::StrokeMatch CheaperGreedyWalk(const StrokePtr& source, const StrokePtr& target, float directStart,
-                                          float reversedStart, const StepCost& stepCost)
+void FinishBothWalks(GreedyWalker& direct, GreedyWalker& reversed, const StepCost& stepCost)
 {
-    const int n = source->Length();
-    const int m = target->Length();
-    std::vector<int> a, b, ra, rb;
-    const float direct = GreedyWalk(n, m, false, directStart, stepCost, a, b);
-    const float reversed = GreedyWalk(n, m, true, reversedStart, stepCost, ra, rb);
-    if (direct < reversed)
+    while (!direct.Done() && !reversed.Done())
     {
-        const auto pairs = static_cast<float>(a.size());
-        return GlyphMatch::StrokeMatch(direct, pairs, source, target, std::move(a), std::move(b));
+        direct.Step(stepCost);
+        reversed.Step(stepCost);
     }
-    const auto pairs = static_cast<float>(ra.size());
-    return GlyphMatch::StrokeMatch(reversed, pairs, source, target, std::move(ra), std::move(rb));
+    while (!direct.Done())
+        direct.Step(stepCost);
+    while (!reversed.Done())
+        reversed.Step(stepCost);
 }
 
 } // namespace Scrivio::InkMatch::internal

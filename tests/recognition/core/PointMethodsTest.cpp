@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
@@ -61,42 +62,45 @@ struct PlainWalk
     std::vector<int> a, b;
 };
 
+/// Prices the step from pair (i, j) to pair (ni, nj).
+using StepPrice = std::function<float(int i, int j, int ni, int nj)>;
+
 // The greedy walk written out plainly, always to its end: the diagonal when it is no worse
 // than the better single step, the target step on a tie between the single steps.
-PlainWalk Walk(const Stroke& s, const Stroke& t, bool reversed)
+PlainWalk Walk(int n, int m, bool reversed, float startCost, const StepPrice& price)
 {
-    const int n = s.Length();
-    const int m = t.Length();
     const int di = reversed ? -1 : 1;
     const int iEnd = reversed ? 0 : n - 1;
     int i = reversed ? n - 1 : 0;
     int j = 0;
-    auto d = [&](int si, int tj) { return Vec2::SqrDistance(s[si], t[tj]); };
     PlainWalk walk;
-    walk.cost = d(i, j);
+    walk.cost = startCost;
     walk.a.push_back(i);
     walk.b.push_back(j);
     while (i != iEnd || j != m - 1)
     {
+        int ni = i, nj = j;
         if (i == iEnd)
-            ++j;
+            ++nj;
         else if (j == m - 1)
-            i += di;
+            ni += di;
         else
         {
-            const float D = d(i + di, j + 1), A = d(i + di, j), B = d(i, j + 1);
+            const float D = price(i, j, i + di, j + 1), A = price(i, j, i + di, j), B = price(i, j, i, j + 1);
             const float better = A < B ? A : B;
             if (D <= better)
             {
-                i += di;
-                ++j;
+                ni += di;
+                ++nj;
             }
             else if (A < B)
-                i += di;
+                ni += di;
             else
-                ++j;
+                ++nj;
         }
-        walk.cost += d(i, j);
+        walk.cost += price(i, j, ni, nj);
+        i = ni;
+        j = nj;
         walk.a.push_back(i);
         walk.b.push_back(j);
     }
@@ -141,44 +145,81 @@ StrokePtr RandomStroke(std::mt19937& rng, const StrokePtr& other)
 }
 
 /// Opens the pairing of one stroke pair, which Match only shows when its cost is a number.
-class OpenSqrDistance : public SqrDistanceMatchingMethod
+template <typename Method>
+class Open : public Method
 {
 public:
-    OpenSqrDistance() : SqrDistanceMatchingMethod(0.09f) {}
-    std::optional<StrokeMatch> Pair(const StrokePtr& s, const StrokePtr& t)
+    using Method::Method;
+    std::optional<GlyphMatch::StrokeMatch> Pair(const StrokePtr& s, const StrokePtr& t)
     {
-        srcStroke = s;
-        tgtStroke = t;
-        std::optional<StrokeMatch> pairing = GetStrokeMatch();
-        srcStroke = nullptr;
-        tgtStroke = nullptr;
+        this->srcStroke = s;
+        this->tgtStroke = t;
+        std::optional<GlyphMatch::StrokeMatch> pairing = this->GetStrokeMatch();
+        this->srcStroke = nullptr;
+        this->tgtStroke = nullptr;
         return pairing;
     }
 };
+
+struct WalkCase
+{
+    const char* name;
+    std::function<std::optional<GlyphMatch::StrokeMatch>(const StrokePtr&, const StrokePtr&)> pair;
+    /// The walk's first cost and its step prices for the strokes, as the method defines them.
+    std::function<float(const Stroke&, const Stroke&, bool reversed)> start;
+    std::function<StepPrice(const Stroke&, const Stroke&)> price;
+};
 } // namespace
 
-TEST(SqrDistanceMatchingMethod, PairingIsTheCheaperOfTheTwoPlainWalks)
+TEST(StrokeToStrokeMatchingMethod, PairingIsTheCheaperOfTheTwoPlainWalks)
 {
-    // The method races the two walks and stops the dearer one early: the pairing must still be
-    // the cheaper complete walk (the reversed one on a tie or when the direct one is not a
-    // number), bit for bit.
-    OpenSqrDistance method;
-    std::mt19937 rng(424242u);
-    for (int trial = 0; trial < 2000; ++trial)
+    // The methods race or interleave the two walks and may stop the dearer one early: the
+    // pairing must still be the cheaper complete walk (the reversed one on a tie or when the
+    // direct one is not a number), bit for bit.
+    auto distance = std::make_shared<Open<SqrDistanceMatchingMethod>>(0.09f);
+    auto memory = std::make_shared<Open<SqrMemoryMatchingMethod>>(0.5f, 0.09f);
+    const WalkCase cases[] = {
+        {"SqrDistance", [distance](const StrokePtr& s, const StrokePtr& t) { return distance->Pair(s, t); },
+         [](const Stroke& s, const Stroke& t, bool reversed) {
+             return Vec2::SqrDistance(s[reversed ? s.Length() - 1 : 0], t[0]);
+         },
+         [](const Stroke& s, const Stroke& t) -> StepPrice {
+             return [&s, &t](int, int, int ni, int nj) { return Vec2::SqrDistance(s[ni], t[nj]); };
+         }},
+        {"SqrMemory 0.5", [memory](const StrokePtr& s, const StrokePtr& t) { return memory->Pair(s, t); },
+         [](const Stroke& s, const Stroke& t, bool reversed) {
+             const int n = s.Length(), m = t.Length();
+             const Vec2 first = s[reversed ? n - 1 : 0] - t[0], last = s[reversed ? 0 : n - 1] - t[m - 1];
+             return (first.SqrLength() + last.SqrLength()) / 2.0f;
+         },
+         [memory](const Stroke& s, const Stroke& t) -> StepPrice {
+             return [&s, &t, memory](int i, int j, int ni, int nj) {
+                 return memory->FeatureDistance(s[i] - t[j], s[ni] - t[nj]);
+             };
+         }},
+    };
+    for (const WalkCase& c : cases)
     {
-        SCOPED_TRACE("trial " + std::to_string(trial));
-        const StrokePtr t = RandomStroke(rng, nullptr);
-        const StrokePtr s = RandomStroke(rng, t);
-        const PlainWalk direct = Walk(*s, *t, false);
-        const PlainWalk reversed = Walk(*s, *t, true);
-        const PlainWalk& expected = direct.cost < reversed.cost ? direct : reversed;
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(424242u);
+        for (int trial = 0; trial < 2000; ++trial)
+        {
+            SCOPED_TRACE("trial " + std::to_string(trial));
+            const StrokePtr t = RandomStroke(rng, nullptr);
+            const StrokePtr s = RandomStroke(rng, t);
+            const StepPrice price = c.price(*s, *t);
+            const int n = s->Length(), m = t->Length();
+            const PlainWalk direct = Walk(n, m, false, c.start(*s, *t, false), price);
+            const PlainWalk reversed = Walk(n, m, true, c.start(*s, *t, true), price);
+            const PlainWalk& expected = direct.cost < reversed.cost ? direct : reversed;
 
-        const std::optional<GlyphMatch::StrokeMatch> pairing = method.Pair(s, t);
-        ASSERT_TRUE(pairing);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(pairing->cost), std::bit_cast<std::uint32_t>(expected.cost));
-        EXPECT_EQ(pairing->weight, static_cast<float>(expected.a.size()));
-        EXPECT_EQ(pairing->aIndices, expected.a);
-        EXPECT_EQ(pairing->bIndices, expected.b);
+            const std::optional<GlyphMatch::StrokeMatch> pairing = c.pair(s, t);
+            ASSERT_TRUE(pairing);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(pairing->cost), std::bit_cast<std::uint32_t>(expected.cost));
+            EXPECT_EQ(pairing->weight, static_cast<float>(expected.a.size()));
+            EXPECT_EQ(pairing->aIndices, expected.a);
+            EXPECT_EQ(pairing->bIndices, expected.b);
+        }
     }
 }
 
