@@ -120,10 +120,19 @@ bool GlyphDrawCore::Cast(GlyphPtr glyph)
     if (!method || !targetGlyphSet)
         return true;
     GlyphMatchPtr best;
-    const int index = method->MultiMatch(glyph, GlyphSet::ToArray(targetGlyphSet.get()), best);
+    const int index = method->MultiMatch(glyph, CastTargets(), best);
     currentMatch = index == -1 ? nullptr : best;
     OnGlyphCast.Invoke(index, index == -1 ? nullptr : best);
     return true;
+}
+
+const GlyphArrayPtr& GlyphDrawCore::CastTargets()
+{
+    const GlyphSet& set = *targetGlyphSet;
+    const bool same = castTargets && std::equal(castTargets->begin(), castTargets->end(), set.begin(), set.end());
+    if (!same)
+        castTargets = GlyphSet::ToArray(&set);
+    return castTargets;
 }
 
 void GlyphDrawCore::PerformCast(bool recast)

@@ -125,10 +125,15 @@ public:
     GlyphMatchPtr currentMatch; ///< best match of the last cast, nullptr when nothing matched
 
 private:
+    /// The set's slots as an array for the method: the last one made while it still holds the
+    /// same glyphs in the same order, else a new copy (saves copying every template per cast).
+    const GlyphArrayPtr& CastTargets();
+
     std::optional<std::vector<Vec2>> stroke;
     std::optional<StrokeArray> strokeList;
     std::unique_ptr<MatchingMethod> method;
     Vec2 prevPos;
+    GlyphArrayPtr castTargets;
 };
 
 } // namespace Scrivio::InkMatch

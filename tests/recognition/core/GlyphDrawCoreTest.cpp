@@ -252,6 +252,50 @@ TEST_F(GlyphDrawCoreTest, NoMethodOrNoSetCastsSilently)
     EXPECT_EQ(field.castedGlyph, nullptr);
 }
 
+TEST_F(GlyphDrawCoreTest, EveryCastSeesTheSetAsItIsThen)
+{
+    // The field hands the method the same template array while the set is unchanged; a set
+    // whose glyphs were replaced, reordered or swapped for another set must be seen at once,
+    // also by a method that caches per template array.
+    struct MethodRow
+    {
+        const char* name;
+        Matching_Method method;
+        Series_Generator generator;
+    };
+    const MethodRow rows[] = {
+        {"SqrDistance", Matching_Method::SqrDistanceMatchingMethod, Series_Generator::None},
+        {"Legendre", Matching_Method::LegendreMatchingMethod, Series_Generator::LegendreSeries},
+    };
+    for (const MethodRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        casts.clear();
+        UseDigitSet();
+        field.generator = row.generator;
+        field.SetMethod(row.method);
+        const GlyphPtr one = (*field.targetGlyphSet)[1];
+        const GlyphPtr tee = (*field.targetGlyphSet)[2];
+        DrawPolyline({{0, -0.4f}, {0, 0.4f}});
+        ASSERT_TRUE(field.Cast());
+        field.targetGlyphSet->SetGlyphs({one, nullptr, tee}); // reordered
+        field.PerformCast(true);
+        field.targetGlyphSet->SetGlyphs({tee}); // no one-stroke template left
+        field.PerformCast(true);
+        field.targetGlyphSet = std::make_shared<GlyphSet>(GlyphArray{tee, one}); // another set
+        field.PerformCast(true);
+        field.PerformCast(true); // unchanged
+        ASSERT_EQ(casts.size(), 5u);
+        const int expected[] = {1, 0, -1, 1, 1};
+        for (std::size_t k = 0; k < casts.size(); ++k)
+        {
+            SCOPED_TRACE("cast " + std::to_string(k));
+            EXPECT_EQ(casts[k].index, expected[k]);
+            EXPECT_EQ(casts[k].match ? casts[k].match->target : nullptr, expected[k] == -1 ? nullptr : one);
+        }
+    }
+}
+
 TEST_F(GlyphDrawCoreTest, PerformCastRecastsTheLastGlyph)
 {
     UseDigitSet();
