@@ -164,6 +164,18 @@ std::vector<TemplateTuner::Best> TemplateTuner::BestOf(const std::vector<int>& s
     return best;
 }
 
+std::vector<std::pair<int, float>> TemplateTuner::BestTemplates(const std::vector<int>& set) const
+{
+    std::vector<int> ordered = set;
+    std::sort(ordered.begin(), ordered.end());
+    std::vector<std::pair<int, float>> best(_drawings.size(), {-1, kNone});
+    for (int c : ordered)
+        for (const CostTable::Entry& e : _table.Column(c))
+            if (e.cost < best[static_cast<std::size_t>(e.drawing)].second)
+                best[static_cast<std::size_t>(e.drawing)] = {c, e.cost};
+    return best;
+}
+
 int TemplateTuner::Score(const std::vector<Best>& best, const TuneOptions& options) const
 {
     const int allowedWrong = static_cast<int>(options.wrongLimit / 100.0 * _judgedCount);

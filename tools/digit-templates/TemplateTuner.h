@@ -112,6 +112,9 @@ public:
     /// (a negative one: the highest threshold whose wrong share is within wrongLimit).
     TuneFigures Figures(const std::vector<int>& set, const std::vector<bool>& which, float threshold, double wrongLimit) const;
 
+    /// The best template of every drawing (−1 when none is under the cap) and its cost.
+    std::vector<std::pair<int, float>> BestTemplates(const std::vector<int>& set) const;
+
 private:
     struct Best
     {

@@ -84,6 +84,7 @@ int main(int argc, char** argv)
     std::string dataPath, start = "selected", holdout, writePath;
     bool keep = false;
     bool smallGrid = false;
+    int showDigit = -1; // print the drawings of this digit the set misses, and stop
     float alpha = -1.0f;
     int methodNumber = -2;    // -2: the field settings' method
     float sampleDistance = -1.0f; // < 0: the field settings' spacing // report (and write) the start set without changing it
@@ -100,6 +101,8 @@ int main(int argc, char** argv)
             start = argv[++i];
         else if (arg == "--holdout" && hasValue)
             holdout = argv[++i];
+        else if (arg == "--show" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number <= 9.0)
+            showDigit = static_cast<int>(number), ++i;
         else if (arg == "--small-grid")
             smallGrid = true;
         else if (arg == "--method" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number <= 3.0)
@@ -231,6 +234,26 @@ int main(int argc, char** argv)
                 set.push_back(it->second);
     }
     TemplateTuner tuner(drawings, candidates, table, judged);
+    if (showDigit >= 0)
+    {
+        // For authoring: what the drawings the set misses look like, and what they met.
+        const float at = options.threshold >= 0.0f ? options.threshold : 0.132f;
+        const auto best = tuner.BestTemplates(set);
+        for (std::size_t d = 0; d < drawings.size(); ++d)
+        {
+            if (drawings[d].digit != showDigit)
+                continue;
+            const int c = best[d].first;
+            const bool right = c >= 0 && candidates[static_cast<std::size_t>(c)].digit == showDigit;
+            if (right && best[d].second <= at)
+                continue;
+            std::printf("writer %d, %d strokes, best %s (%d) cost %.3f\n%s\n", drawings[d].writer, drawings[d].glyph->Length(),
+                        c >= 0 ? (candidates[static_cast<std::size_t>(c)].family + "_" + candidates[static_cast<std::size_t>(c)].style.Tag()).c_str() : "none",
+                        c >= 0 ? candidates[static_cast<std::size_t>(c)].digit : -1, static_cast<double>(best[d].second),
+                        PreviewGlyph(*drawings[d].glyph, 16).c_str());
+        }
+        return 0;
+    }
     const float judgeAt = options.threshold >= 0.0f ? options.threshold : -1.0f;
     PrintFigures("start, judged", tuner.Figures(set, judged, judgeAt, options.wrongLimit));
     if (!holdout.empty())
@@ -248,6 +271,13 @@ int main(int argc, char** argv)
         PrintFigures("unseen writers at their own best threshold", tuner.Figures(set, unseen, -1.0f, options.wrongLimit));
     }
     PrintFigures("all writers at the judged threshold", tuner.Figures(set, all, picked.threshold, options.wrongLimit));
+    // The unseen writers' figures over a range of thresholds, to choose the shipped one.
+    for (float t = 0.124f; t < 0.1561f; t += 0.004f)
+    {
+        const TuneFigures f = tuner.Figures(set, holdout.empty() ? all : unseen, t, options.wrongLimit);
+        std::printf("%s at %.3f: correct %.2f %%, wrong %.2f %%\n", holdout.empty() ? "all writers" : "unseen writers",
+                    static_cast<double>(t), f.CorrectRate(), f.WrongRate());
+    }
 
     if (!writePath.empty())
     {
