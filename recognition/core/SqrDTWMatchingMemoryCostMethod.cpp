@@ -41,8 +41,9 @@ std::optional<GlyphMatch::StrokeMatch> SqrDTWMatchingMemoryCostMethod::GetStroke
     const int m = tgtStroke->Length();
     if (n < 2 || m < 2)
         return std::nullopt;
-    BuildDTW();
-    const bool direct = directDTW(n - 1, m - 1).cost < inverseDTW(n - 1, m - 1).cost;
+    float unused = 0.0f;
+    bool direct = false;
+    FillDTW(nullptr, unused, direct);
     std::vector<int> a, b;
     BacktrackPath(direct, a, b);
     const float cost = PricePath(a, b);
@@ -80,10 +81,10 @@ SqrDTWMatchingMemoryCostMethod::BoundStrokeMatch(const CostLimit& limit)
     tableLimit.weight = static_cast<float>(cells);
     const bool canStop = MemoryCostBound(cells, tableLimit.scale, tableLimit.endScale, tableLimit.margin);
     float bound = 0.0f;
-    if (!FillDTW(canStop ? &tableLimit : nullptr, bound))
+    bool direct = false;
+    if (!FillDTW(canStop ? &tableLimit : nullptr, bound, direct))
         return StrokeCostBound{bound, tableLimit.weight};
-    // Complete tables: the cost and weight GetStrokeMatch reports.
-    const bool direct = directDTW(n - 1, m - 1).cost < inverseDTW(n - 1, m - 1).cost;
+    // The path is known: the cost and weight GetStrokeMatch reports.
     BacktrackPath(direct, pathA, pathB);
     return StrokeCostBound{PricePath(pathA, pathB), static_cast<float>(pathA.size())};
 }

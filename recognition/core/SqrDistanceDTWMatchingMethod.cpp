@@ -1,7 +1,10 @@
 #include "recognition/core/SqrDistanceDTWMatchingMethod.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 #include "recognition/core/Stroke.h"
 
@@ -19,100 +22,109 @@ inline void Cell(DTWNode* row, const DTWNode* above, const float* distances, int
     row[j] = DTWNode(above[j].cost, row[j - 1].cost, above[j - 1].cost) + distances[j];
 }
 
-// Rows i and i + 1 of both tables, each second row one cell behind its first. Each row is a
-// serial chain of cell costs; four chains side by side let the processor overlap them. The
-// cells see exactly the same inputs as in a row-by-row fill.
-struct RowPairs
+// Rows first .. first + K - 1 of a table, each one cell behind the row above it: K serial
+// chains of cell costs side by side, which the processor overlaps. Every cell needs only the
+// cells above and to its left, so each sees exactly the inputs of a row-by-row fill.
+template <int K>
+void FillStrip(Matrix<DTWNode>& table, int first, const float* const* distances)
 {
-    const DTWNode* above;
-    DTWNode* first;
-    DTWNode* second;
-    const float* dFirst;
-    const float* dSecond;
-
-    RowPairs(Matrix<DTWNode>& table, int i, const float* distancesFirst, const float* distancesSecond)
-        : above(table.Row(i - 1)), first(table.Row(i)), second(table.Row(i + 1)), dFirst(distancesFirst),
-          dSecond(distancesSecond)
+    const int m = table.Cols();
+    DTWNode* rows[K + 1];
+    rows[0] = table.Row(first - 1);
+    for (int k = 0; k < K; ++k)
+        rows[k + 1] = table.Row(first + k);
+    for (int k = 0; k < K; ++k)
+        rows[k + 1][0] = DTWNode(rows[k][0].cost + distances[k][0], DTWPrev::PrevI);
+    // Step j fills column j - k of row k; the ramps at both ends skip the columns outside.
+    auto ramp = [&](int j) {
+        for (int k = 0; k < K; ++k)
+        {
+            const int c = j - k;
+            if (c >= 1 && c < m)
+                Cell(rows[k + 1], rows[k], distances[k], c);
+        }
+    };
+    int j = 1;
+    for (; j < K && j < m + K - 1; ++j)
+        ramp(j);
+    for (; j < m; ++j)
     {
-        first[0] = DTWNode(above[0].cost + dFirst[0], DTWPrev::PrevI);
-        second[0] = DTWNode(first[0].cost + dSecond[0], DTWPrev::PrevI);
+        for (int k = 0; k < K; ++k)
+            Cell(rows[k + 1], rows[k], distances[k], j - k);
     }
-    void Step(int j) const
-    {
-        Cell(first, above, dFirst, j);
-        Cell(second, first, dSecond, j - 1);
-    }
-};
-
-void FillRowPairs(const RowPairs& a, const RowPairs& b, int m)
-{
-    if (m < 2)
-        return;
-    Cell(a.first, a.above, a.dFirst, 1);
-    Cell(b.first, b.above, b.dFirst, 1);
-    for (int j = 2; j < m; ++j)
-    {
-        a.Step(j);
-        b.Step(j);
-    }
-    Cell(a.second, a.first, a.dSecond, m - 1);
-    Cell(b.second, b.first, b.dSecond, m - 1);
-}
-
-void SingleRow(Matrix<DTWNode>& table, int i, const float* d)
-{
-    const DTWNode* above = table.Row(i - 1);
-    DTWNode* row = table.Row(i);
-    row[0] = DTWNode(above[0].cost + d[0], DTWPrev::PrevI);
-    for (int j = 1; j < table.Cols(); ++j)
-        Cell(row, above, d, j);
+    for (; j < m + K - 1; ++j)
+        ramp(j);
 }
 
 // Least cost of a table row, passing over costs that are not numbers (a path through one ends
 // in NaN, which no bound needs to cover).
 float LeastCost(const DTWNode* row, int m)
 {
-    float least = std::numeric_limits<float>::infinity();
+    float least = kNoCost;
     for (int j = 0; j < m; ++j)
         least = row[j].cost < least ? row[j].cost : least;
     return least;
 }
-} // namespace
 
-void SqrDistanceDTWMatchingMethod::BuildDTW()
+// A bound raised to `bound` when that is higher; a bound that is not a number changes nothing.
+inline float Raised(float least, float bound)
 {
-    float unused = 0.0f;
-    FillDTW(nullptr, unused);
+    return bound > least ? bound : least;
 }
 
-// Classic dynamic-time-warping recurrence, O(n m) per table. Cell (i, j) of the inverse table
-// pairs source point n - 1 - i with target point j. Both tables read one matrix of squared
-// distances. Every cell needs only the cells above and to its left, so the fill order (two
-// rows at a time, both tables side by side) does not change the result.
-//
-// Early stop. A path from the first cell to the last visits every row and every column, and
-// its cost is a float sum, in path order, of squared distances (never negative). Dropping
-// terms or lowering them never raises such a sum (rounding is monotone), so the last cell costs
-// at least: the first cell's distance followed by the least distance of every later row (or
-// column), summed in path order; and after a row has been filled, the least cell of that row
-// followed by the least distances of the rows still to come.
-bool SqrDistanceDTWMatchingMethod::FillDTW(const TableLimit* limit, float& bound)
+bool SamePoints(const std::vector<Vec2>& kept, const Stroke& stroke)
+{
+    static_assert(sizeof(Vec2) == 2 * sizeof(float), "points are compared as their bytes");
+    return kept.size() == stroke.points.size() &&
+           (kept.empty() || std::memcmp(kept.data(), stroke.points.data(), kept.size() * sizeof(Vec2)) == 0);
+}
+
+bool AllFinite(const Stroke& stroke)
+{
+    for (const Vec2& p : stroke)
+    {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Reached is monotone in the cost: it sums the pair's cost with the other pairs' bounds in float
+// (monotone), divides by a positive weight sum and compares the root with the best; so every
+// cost at or above one that reached the limit reaches it too, and every cost at or below one
+// that did not, does not.
+bool SqrDistanceDTWMatchingMethod::ReachTest::operator()(float cost)
+{
+    if (cost >= reachedFrom)
+        return true;
+    if (cost <= shortOf)
+        return false;
+    const bool reached = limit.Reached(cost, weight);
+    if (cost == cost)
+        (reached ? reachedFrom : shortOf) = cost;
+    return reached;
+}
+
+void SqrDistanceDTWMatchingMethod::StartPair()
 {
     const Stroke& s = *srcStroke;
     const Stroke& t = *tgtStroke;
+    if (pairKnown && SamePoints(pairSource, s) && SamePoints(pairTarget, t))
+        return;
+    pairKnown = true;
+    pairSource.assign(s.begin(), s.end());
+    pairTarget.assign(t.begin(), t.end());
+    finitePoints = AllFinite(s) && AllFinite(t);
     const int n = s.Length();
     const int m = t.Length();
     directDTW.ResizeForOverwrite(n, m);
     inverseDTW.ResizeForOverwrite(n, m);
-    if (n == 0 || m == 0)
-        return true;
     sqrDistances.ResizeForOverwrite(n, m);
-    if (limit)
-    {
-        rowLeast.resize(static_cast<std::size_t>(n));
-        columnLeast.assign(static_cast<std::size_t>(m), kNoCost);
-    }
-    // Target coordinates side by side, so that the loops below run on vector registers (the
+    rowLeast.resize(static_cast<std::size_t>(n));
+    columnLeast.assign(static_cast<std::size_t>(m), kNoCost);
+    // Target coordinates side by side, so that the distance rows run on vector registers (the
     // same operations as Vec2::SqrDistance, element by element).
     targetX.resize(static_cast<std::size_t>(m));
     targetY.resize(static_cast<std::size_t>(m));
@@ -121,129 +133,263 @@ bool SqrDistanceDTWMatchingMethod::FillDTW(const TableLimit* limit, float& bound
         targetX[static_cast<std::size_t>(j)] = t[j].x;
         targetY[static_cast<std::size_t>(j)] = t[j].y;
     }
+    rowsAbove = 0;
+    rowsBelow = n;
+    directFill = {};
+    inverseFill = {};
+    if (n == 0 || m == 0)
+        return;
+    directFirst = Vec2::SqrDistance(s[0], t[0]);
+    directLast = Vec2::SqrDistance(s[n - 1], t[m - 1]);
+    inverseFirst = Vec2::SqrDistance(s[n - 1], t[0]);
+    inverseLast = Vec2::SqrDistance(s[0], t[m - 1]);
+    directRowSum = directFirst;
+    inverseRowSum = inverseFirst;
+    // The first and the last cell of a path of two or more cells.
+    if (n + m > 2)
+    {
+        directFill.least = directFirst + directLast;
+        inverseFill.least = inverseFirst + inverseLast;
+    }
+}
+
+void SqrDistanceDTWMatchingMethod::DistanceRow(int i)
+{
+    const int m = tgtStroke->Length();
+    float* row = sqrDistances.Row(i);
+    const Vec2 p = (*srcStroke)[i];
     const float* tx = targetX.data();
     const float* ty = targetY.data();
-    for (int i = 0; i < n; ++i)
+    float* column = columnLeast.data();
+    for (int j = 0; j < m; ++j)
     {
-        float* row = sqrDistances.Row(i);
-        const Vec2 p = s[i];
-        if (!limit)
-        {
-            for (int j = 0; j < m; ++j)
-            {
-                const float dx = p.x - tx[j];
-                const float dy = p.y - ty[j];
-                row[j] = dx * dx + dy * dy;
-            }
-            continue;
-        }
-        float* column = columnLeast.data();
-        for (int j = 0; j < m; ++j)
-        {
-            const float dx = p.x - tx[j];
-            const float dy = p.y - ty[j];
-            const float d = dx * dx + dy * dy;
-            row[j] = d;
-            column[j] = d < column[j] ? d : column[j];
-        }
-        // Four running minima keep the comparisons independent.
-        float lane[4] = {kNoCost, kNoCost, kNoCost, kNoCost};
-        int j = 0;
-        for (; j + 4 <= m; j += 4)
-        {
-            for (int k = 0; k < 4; ++k)
-                lane[k] = row[j + k] < lane[k] ? row[j + k] : lane[k];
-        }
-        for (; j < m; ++j)
-            lane[0] = row[j] < lane[0] ? row[j] : lane[0];
-        const float low = lane[1] < lane[0] ? lane[1] : lane[0];
-        const float high = lane[3] < lane[2] ? lane[3] : lane[2];
-        rowLeast[static_cast<std::size_t>(i)] = high < low ? high : low;
+        const float dx = p.x - tx[j];
+        const float dy = p.y - ty[j];
+        const float d = dx * dx + dy * dy;
+        row[j] = d;
+        column[j] = d < column[j] ? d : column[j];
     }
-    auto inverseRow = [&](int i) { return sqrDistances.Row(n - 1 - i); };
+    // Four running minima keep the comparisons independent.
+    float lane[4] = {kNoCost, kNoCost, kNoCost, kNoCost};
+    int j = 0;
+    for (; j + 4 <= m; j += 4)
+    {
+        for (int k = 0; k < 4; ++k)
+            lane[k] = row[j + k] < lane[k] ? row[j + k] : lane[k];
+    }
+    for (; j < m; ++j)
+        lane[0] = row[j] < lane[0] ? row[j] : lane[0];
+    const float low = lane[1] < lane[0] ? lane[1] : lane[0];
+    const float high = lane[3] < lane[2] ? lane[3] : lane[2];
+    rowLeast[static_cast<std::size_t>(i)] = high < low ? high : low;
+}
 
-    // The direct table meets source rows 0 .. n-1 in order, the inverse one n-1 .. 0.
-    auto directRest = [&](float sum, int fromRow) {
-        for (int r = fromRow; r < n; ++r)
-            sum += rowLeast[static_cast<std::size_t>(r)];
-        return sum;
-    };
-    auto inverseRest = [&](float sum, int fromRow) {
-        for (int r = fromRow; r < n; ++r)
-            sum += rowLeast[static_cast<std::size_t>(n - 1 - r)];
-        return sum;
-    };
-    // The method's bound from bounds of the two tables' last cells. A term that is not a
-    // number drops out of the lower of the two (its table's path would cost NaN).
+// Bounds while the distances are computed. A path from the first cell to the last visits every
+// row and every column, and its cost is a float sum, in path order, of squared distances (never
+// negative). Dropping terms or lowering them never raises such a sum (rounding is monotone), so
+// the last cell costs at least a float sum, in path order, of some of its terms or of lower
+// values: its first and last cell's distances with the least distance of any rows (or columns)
+// in between. The direct path meets source rows 0 .. n-1 in order, the inverse one n-1 .. 0;
+// both meet the target columns in order.
+void SqrDistanceDTWMatchingMethod::NextDistanceRow(bool fromTop)
+{
+    const int n = srcStroke->Length();
+    const int m = tgtStroke->Length();
+    const int i = fromTop ? rowsAbove++ : --rowsBelow;
+    DistanceRow(i);
+    const bool inner = i >= 1 && i <= n - 2;
+    if (inner && fromTop)
+    {
+        directRowSum += rowLeast[static_cast<std::size_t>(i)];
+        directFill.least = Raised(directFill.least, directRowSum + directLast);
+    }
+    else if (inner)
+    {
+        inverseRowSum += rowLeast[static_cast<std::size_t>(i)];
+        inverseFill.least = Raised(inverseFill.least, inverseRowSum + inverseLast);
+    }
+    if (rowsAbove < rowsBelow || n + m <= 2)
+        return;
+    // All rows known: every inner row, and every inner column.
+    float directRows = directFirst;
+    float inverseRows = inverseFirst;
+    for (int r = 1; r <= n - 2; ++r)
+    {
+        directRows += rowLeast[static_cast<std::size_t>(r)];
+        inverseRows += rowLeast[static_cast<std::size_t>(n - 1 - r)];
+    }
+    float directColumns = directFirst;
+    float inverseColumns = inverseFirst;
+    for (int c = 1; c <= m - 2; ++c)
+    {
+        directColumns += columnLeast[static_cast<std::size_t>(c)];
+        inverseColumns += columnLeast[static_cast<std::size_t>(c)];
+    }
+    directFill.least = Raised(Raised(directFill.least, directRows + directLast), directColumns + directLast);
+    inverseFill.least = Raised(Raised(inverseFill.least, inverseRows + inverseLast), inverseColumns + inverseLast);
+}
+
+// After table row `row` (< n - 1): the path leaves that row at one of its cells, whose cost is
+// the float sum of the path so far, then crosses every later row and ends in the last cell.
+float SqrDistanceDTWMatchingMethod::FilledRowsBound(bool direct, int row) const
+{
+    const int n = srcStroke->Length();
+    const int m = tgtStroke->Length();
+    float sum = LeastCost((direct ? directDTW : inverseDTW).Row(row), m);
+    for (int r = row + 1; r <= n - 2; ++r)
+        sum += rowLeast[static_cast<std::size_t>(direct ? r : n - 1 - r)];
+    return sum + (direct ? directLast : inverseLast);
+}
+
+// Classic dynamic-time-warping recurrence, O(n m) per table. Cell (i, j) of the inverse table
+// pairs source point n - 1 - i with target point j. Both tables read one matrix of squared
+// distances.
+void SqrDistanceDTWMatchingMethod::FillRows(bool direct, bool bounded)
+{
+    const int n = srcStroke->Length();
+    const int m = tgtStroke->Length();
+    Matrix<DTWNode>& table = direct ? directDTW : inverseDTW;
+    TableProgress& fill = direct ? directFill : inverseFill;
+    auto distances = [&](int tableRow) { return sqrDistances.Row(direct ? tableRow : n - 1 - tableRow); };
+    const int first = fill.rows;
+    if (first == 0)
+    {
+        // First row: only target steps.
+        const float* d = distances(0);
+        DTWNode* row = table.Row(0);
+        row[0] = DTWNode(d[0], DTWPrev::None);
+        for (int j = 1; j < m; ++j)
+            row[j] = DTWNode(row[j - 1].cost + d[j], DTWPrev::PrevJ);
+        fill.rows = 1;
+    }
+    else if (first + 4 <= n)
+    {
+        const float* d[4] = {distances(first), distances(first + 1), distances(first + 2), distances(first + 3)};
+        FillStrip<4>(table, first, d);
+        fill.rows = first + 4;
+    }
+    else
+    {
+        const float* d[1] = {distances(first)};
+        FillStrip<1>(table, first, d);
+        fill.rows = first + 1;
+    }
+    if (fill.rows == n)
+        fill.least = table(n - 1, m - 1).cost;
+    else if (bounded)
+        fill.least = Raised(fill.least, FilledRowsBound(direct, fill.rows - 1));
+}
+
+void SqrDistanceDTWMatchingMethod::BuildDTW()
+{
+    StartPair();
+    const int n = srcStroke->Length();
+    if (tgtStroke->Length() == 0)
+        return;
+    while (rowsAbove < rowsBelow)
+        NextDistanceRow(true);
+    while (directFill.rows < n)
+        FillRows(true, false);
+    while (inverseFill.rows < n)
+        FillRows(false, false);
+}
+
+// The pair's path is that of the direct table when its cost is strictly below the inverse
+// one's. A table need not be complete to settle that: once the other table is complete and
+// below this one's bound (strictly for the direct one), the choice is known. That holds while
+// no cost can be NaN, which needs a distance that is not a number, so only for finite points.
+// A table whose own bound reaches the limit is left, and the pair given up once the lower of
+// the two bounds reaches it.
+bool SqrDistanceDTWMatchingMethod::FillDTW(const TableLimit* limit, float& bound, bool& direct)
+{
+    const int n = srcStroke->Length();
+    const int m = tgtStroke->Length();
+    direct = false;
+    if (n == 0 || m == 0)
+    {
+        StartPair();
+        return true;
+    }
+    std::optional<ReachTest> reach;
     float directEnds = 0.0f;
     float inverseEnds = 0.0f;
-    if (limit && limit->endScale != 0.0f)
-    {
-        directEnds = limit->endScale * (sqrDistances(0, 0) + sqrDistances(n - 1, m - 1));
-        inverseEnds = limit->endScale * (sqrDistances(n - 1, 0) + sqrDistances(0, m - 1));
-    }
-    auto reached = [&](float direct, float inverse) {
-        const float d = direct * limit->scale + directEnds;
-        const float i = inverse * limit->scale + inverseEnds;
-        const float least = (d < i ? d : i) - limit->margin;
-        if (!limit->limit->Reached(least, limit->weight))
-            return false;
-        bound = least;
-        return true;
+    // The method's bound from bounds qD and qI of the two tables: the lower of
+    // scale * q + endScale * (the path's end pairs), less the margin. A term that is not a number
+    // drops out of the lower of the two.
+    auto methodBound = [&](float qD, float qI) {
+        const float d = qD * limit->scale + directEnds;
+        const float i = qI * limit->scale + inverseEnds;
+        return (d < i ? d : i) - limit->margin;
     };
     if (limit)
     {
-        const float startDirect = sqrDistances.Row(0)[0];
-        const float startInverse = inverseRow(0)[0];
-        float columnsDirect = startDirect;
-        float columnsInverse = startInverse;
-        for (int j = 1; j < m; ++j)
+        reach.emplace(*limit->limit, limit->weight);
+        const Stroke& s = *srcStroke;
+        const Stroke& t = *tgtStroke;
+        const float directPair = Vec2::SqrDistance(s[0], t[0]) + Vec2::SqrDistance(s[n - 1], t[m - 1]);
+        const float inversePair = Vec2::SqrDistance(s[n - 1], t[0]) + Vec2::SqrDistance(s[0], t[m - 1]);
+        if (limit->endScale != 0.0f)
         {
-            columnsDirect += columnLeast[static_cast<std::size_t>(j)];
-            columnsInverse += columnLeast[static_cast<std::size_t>(j)];
+            directEnds = limit->endScale * directPair;
+            inverseEnds = limit->endScale * inversePair;
         }
-        const float rowsDirect = directRest(startDirect, 1);
-        const float rowsInverse = inverseRest(startInverse, 1);
-        const float direct = rowsDirect > columnsDirect ? rowsDirect : columnsDirect;
-        const float inverse = rowsInverse > columnsInverse ? rowsInverse : columnsInverse;
-        if (reached(direct, inverse))
-            return false;
-    }
-
-    // First row: only target steps.
-    {
-        const float* dDirect = sqrDistances.Row(0);
-        const float* dInverse = inverseRow(0);
-        DTWNode* direct = directDTW.Row(0);
-        DTWNode* inverse = inverseDTW.Row(0);
-        direct[0] = DTWNode(dDirect[0], DTWPrev::None);
-        inverse[0] = DTWNode(dInverse[0], DTWPrev::None);
-        for (int j = 1; j < m; ++j)
+        // The end pairs alone often settle it, before any working state is touched.
+        if (n + m > 2)
         {
-            direct[j] = DTWNode(direct[j - 1].cost + dDirect[j], DTWPrev::PrevJ);
-            inverse[j] = DTWNode(inverse[j - 1].cost + dInverse[j], DTWPrev::PrevJ);
-        }
-    }
-    int i = 1;
-    for (; i + 1 < n; i += 2)
-    {
-        const RowPairs direct(directDTW, i, sqrDistances.Row(i), sqrDistances.Row(i + 1));
-        const RowPairs inverse(inverseDTW, i, inverseRow(i), inverseRow(i + 1));
-        FillRowPairs(direct, inverse, m);
-        if (limit && i + 1 < n - 1)
-        {
-            const float directBound = directRest(LeastCost(directDTW.Row(i + 1), m), i + 2);
-            const float inverseBound = inverseRest(LeastCost(inverseDTW.Row(i + 1), m), i + 2);
-            if (reached(directBound, inverseBound))
+            const float least = methodBound(directPair, inversePair);
+            if ((*reach)(least))
+            {
+                bound = least;
                 return false;
+            }
         }
     }
-    if (i < n)
+    StartPair();
+    for (;;)
     {
-        SingleRow(directDTW, i, sqrDistances.Row(i));
-        SingleRow(inverseDTW, i, inverseRow(i));
+        const bool directDone = directFill.rows == n;
+        const bool inverseDone = inverseFill.rows == n;
+        if (limit)
+        {
+            const float least = methodBound(directFill.least, inverseFill.least);
+            if ((*reach)(least))
+            {
+                bound = least;
+                return false;
+            }
+        }
+        if (directDone && inverseDone)
+        {
+            direct = directFill.least < inverseFill.least;
+            return true;
+        }
+        if (finitePoints && directDone && directFill.least < inverseFill.least)
+        {
+            direct = true;
+            return true;
+        }
+        if (finitePoints && inverseDone && inverseFill.least <= directFill.least)
+            return true;
+        // Build the table still in question; of two, the one not given up, else the cheaper.
+        bool onDirect = !directDone;
+        if (!directDone && !inverseDone)
+        {
+            const bool directOut =
+                limit && (*reach)(directFill.least * limit->scale + directEnds - limit->margin);
+            const bool inverseOut =
+                limit && (*reach)(inverseFill.least * limit->scale + inverseEnds - limit->margin);
+            onDirect = inverseOut || (!directOut && directFill.least <= inverseFill.least);
+        }
+        if (rowsAbove < rowsBelow)
+        {
+            // Two rows between checks of the bounds.
+            NextDistanceRow(onDirect);
+            if (rowsAbove < rowsBelow)
+                NextDistanceRow(onDirect);
+        }
+        else
+            FillRows(onDirect, limit != nullptr);
     }
-    return true;
 }
 
 void SqrDistanceDTWMatchingMethod::BacktrackPath(bool direct, std::vector<int>& aIndices,
@@ -278,8 +424,9 @@ std::optional<GlyphMatch::StrokeMatch> SqrDistanceDTWMatchingMethod::GetStrokeMa
     const int m = tgtStroke->Length();
     if (n < 2 || m < 2)
         return std::nullopt;
-    BuildDTW();
-    const bool direct = directDTW(n - 1, m - 1).cost < inverseDTW(n - 1, m - 1).cost;
+    float unused = 0.0f;
+    bool direct = false;
+    FillDTW(nullptr, unused, direct);
     const float cost = direct ? directDTW(n - 1, m - 1).cost : inverseDTW(n - 1, m - 1).cost;
     std::vector<int> a, b;
     BacktrackPath(direct, a, b);
@@ -303,10 +450,10 @@ SqrDistanceDTWMatchingMethod::BoundStrokeMatch(const CostLimit& limit)
     tableLimit.limit = &limit;
     tableLimit.weight = static_cast<float>(n + m - 1);
     float bound = 0.0f;
-    if (!FillDTW(&tableLimit, bound))
+    bool direct = false;
+    if (!FillDTW(&tableLimit, bound, direct))
         return StrokeCostBound{bound, tableLimit.weight};
-    // Complete tables: the cost and weight GetStrokeMatch reports.
-    const bool direct = directDTW(n - 1, m - 1).cost < inverseDTW(n - 1, m - 1).cost;
+    // The path is known: the cost and weight GetStrokeMatch reports.
     const float cost = direct ? directDTW(n - 1, m - 1).cost : inverseDTW(n - 1, m - 1).cost;
     BacktrackPath(direct, pathA, pathB);
     return StrokeCostBound{cost, static_cast<float>(pathA.size())};
