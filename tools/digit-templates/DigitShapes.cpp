@@ -342,6 +342,20 @@ void AddFours(DigitCatalogue& c)
         p.Start({kStemX, kTop}).LineTo({-0.35f, kBar}).LineTo({kStemX + 0.2f, kBar}).LineTo({kStemX, kBar}).LineTo({kStemX, kBottom});
         c.Add(4, "four_closed", p, {kUpright, kWide});
     }
+    // One stroke written fast with sharp corners: the slanting down-stroke, along the crossbar
+    // past the stem, up the stem (a little or far) and back down it. (No authored styles: the
+    // tuner picks them.)
+    struct SharpFour { const char* name; float rise; };
+    for (const SharpFour& f : {SharpFour{"four_sharp_turn", 0.15f}, SharpFour{"four_sharp_turn_high", 0.35f}})
+    {
+        PenPath p;
+        p.Start({0.0f, kTop})
+            .LineTo({-0.38f, kBar})
+            .LineTo({kStemX + 0.08f, kBar})
+            .LineTo({kStemX + 0.04f, kBar + f.rise})
+            .LineTo({kStemX, kBottom});
+        c.Add(4, f.name, p, {});
+    }
 }
 
 void AddFives(DigitCatalogue& c)
@@ -635,6 +649,32 @@ void AddNines(DigitCatalogue& c)
         p.Start(PenPath::OnEllipse(centre, radii, -20.0f)).ArcTo(centre, radii, -20.0f, -360.0f);
         p.CurveTo({stemTop.x, centre.y - 0.3f}, {stemTop.x - 0.5f * n.foot, -0.3f}, {stemTop.x - n.foot, kBottom});
         c.Add(9, n.name, p, n.styles);
+    }
+    // The stem ending in a J: down, round at the foot and out along the baseline to the left,
+    // in one stroke (the loop begun at its right side or at its top) or with the stem as a
+    // second stroke. (No authored styles: the tuner picks them.)
+    {
+        const Vec2 centre{0.0f, 0.27f};
+        const Vec2 radii{0.26f, 0.23f};
+        const Vec2 stemTop = PenPath::OnEllipse(centre, radii, 0.0f);
+        auto jStem = [&](PenPath& p) {
+            p.LineTo({stemTop.x, -0.25f}).CurveTo({stemTop.x, -0.45f}, {stemTop.x - 0.1f, kBottom}, {stemTop.x - 0.25f, kBottom}).LineTo({-0.4f, kBottom + 0.03f});
+        };
+        PenPath one;
+        one.Start(PenPath::OnEllipse(centre, radii, 20.0f)).ArcTo(centre, radii, 20.0f, 360.0f);
+        jStem(one);
+        c.Add(9, "nine_j", one, {});
+
+        PenPath top;
+        top.Start(PenPath::OnEllipse(centre, radii, 90.0f)).ArcTo(centre, radii, 90.0f, 360.0f);
+        jStem(top);
+        c.Add(9, "nine_top_j", top, {});
+
+        PenPath two;
+        two.Start(PenPath::OnEllipse(centre, radii, 30.0f)).ArcTo(centre, radii, 30.0f, 380.0f);
+        two.Start(stemTop);
+        jStem(two);
+        c.Add(9, "nine_j_2s", two, {});
     }
     // No open one-stroke 9: a loop left open where the stem starts is the fast one-stroke 4
     // (down, a turn, up and down the stem), and as a template it read 4s as 9s.

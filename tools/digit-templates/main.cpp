@@ -1,9 +1,10 @@
 // digit-templates: writes the game's digit templates into the content folder.
 //
-//   digit-templates [--content DIR] [--preview]
+//   digit-templates [--content DIR] [--preview] [--preview-family NAME]
 //
 // DIR defaults to the content folder beside the executable (the build links it to the
-// repository's content/). --preview prints every template as a text picture instead.
+// repository's content/). --preview prints every template as a text picture instead;
+// --preview-family prints one family, upright, whether or not the set uses it.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -25,7 +26,7 @@ std::filesystem::path DefaultContentFolder()
 
 int Usage()
 {
-    std::cerr << "usage: digit-templates [--content DIR] [--preview]\n";
+    std::cerr << "usage: digit-templates [--content DIR] [--preview] [--preview-family NAME]\n";
     return 2;
 }
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
 {
     std::filesystem::path contentDir = DefaultContentFolder();
     bool preview = false;
+    std::string family;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -42,6 +44,8 @@ int main(int argc, char** argv)
             contentDir = argv[++i];
         else if (arg == "--preview")
             preview = true;
+        else if (arg == "--preview-family" && i + 1 < argc)
+            preview = true, family = argv[++i];
         else
             return Usage();
     }
@@ -54,7 +58,12 @@ int main(int argc, char** argv)
             std::cerr << settings.Error() << "\n";
             return 2;
         }
-        auto set = DigitTemplates::BuildDigitGlyphSet(DigitTemplates::BuildDigitCatalogue(), settings.Value().sampleDistance);
+        const DigitTemplates::DigitCatalogue catalogue =
+            family.empty() ? DigitTemplates::BuildDigitCatalogue()
+                           : DigitTemplates::BuildDigitCatalogue([&](const std::string& name, const std::vector<DigitTemplates::WritingStyle>&) {
+                                 return name == family ? std::vector<DigitTemplates::WritingStyle>{{}} : std::vector<DigitTemplates::WritingStyle>{};
+                             });
+        auto set = DigitTemplates::BuildDigitGlyphSet(catalogue, settings.Value().sampleDistance);
         if (!set)
         {
             std::cerr << "digit-templates: two shapes share a name, or a name is not a plain identifier\n";
