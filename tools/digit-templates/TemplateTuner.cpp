@@ -269,6 +269,8 @@ std::vector<int> TemplateTuner::Select(std::vector<int> set, const TuneOptions& 
                 scores[static_cast<std::size_t>(c)] = h.Score(allowedWrong);
             });
             const auto top = std::max_element(scores.begin(), scores.end());
+            if (*top == std::numeric_limits<int>::min())
+                break; // every candidate is in the set or refused
             const int scale = options.threshold >= 0.0f ? 100 : 1;
             if (*top - baseScore < options.minGain * scale)
                 break;
