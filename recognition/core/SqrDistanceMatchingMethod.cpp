@@ -1,8 +1,5 @@
 #include "recognition/core/SqrDistanceMatchingMethod.h"
 
-#include <cassert>
-#include <cstring>
-
 #include "recognition/core/Stroke.h"
 #include "recognition/core/internal/GreedyWalk.h"
 
@@ -22,18 +19,16 @@ struct SqrStep
 /// Steps each walk takes before the first look at the bounds and between two later looks: a
 /// look costs about as much as a few steps, a walk is a few dozen steps long, and most pairs
 /// are settled at the first look (measured on real digits: 4 then 8 beat 8 throughout, 4 or
-/// 12 throughout).
+/// 12 throughout, and 4 then 16).
 constexpr int kStepsBeforeFirstLook = 4;
 constexpr int kStepsPerLook = 8;
 
 /// What racing the two walks of a stroke pair found: the cost and pair count of the walk
-/// GetStrokeMatch keeps (exact), or bounds that were enough for the caller (not exact).
+/// GetStrokeMatch keeps, or bounds on them that were enough for the caller.
 struct WalkRace
 {
     float cost = 0.0f;
     float weight = 0.0f;
-    bool exact = false;
-    bool reversed = false;
 };
 
 // Both walks advance in turn, a few steps at a time. Every step costs a number >= 0, +infinity
@@ -45,9 +40,9 @@ struct WalkRace
 // the reversed walk's bound (a finished sum that is a finite number means every point is
 // finite, so the other sum cannot turn into NaN). The other walk is then dropped. Between two
 // rounds `enough(cost, weight)` is asked whether bounds on the pair (cost at least, weight at
-// most) already settle the caller's question; a bound it accepts is returned as not exact. A
-// pair whose cost will be NaN gets a bound of the other walk or NaN: such a pair never takes
-// part in a winning match, so any bound serves.
+// most) already settle the caller's question; a bound it accepts is returned in place of the
+// exact figures. A pair whose cost will be NaN may get any bound: such a pair never takes part
+// in a winning match.
 template <typename Enough>
 WalkRace RaceWalks(const Stroke& s, const Stroke& t, const Enough& enough)
 {
@@ -58,33 +53,39 @@ WalkRace RaceWalks(const Stroke& s, const Stroke& t, const Enough& enough)
     internal::GreedyWalker reversed(n, m, true, Vec2::SqrDistance(s[n - 1], t[0]));
     const float directEnd = Vec2::SqrDistance(s[n - 1], t[m - 1]);
     const float reversedEnd = Vec2::SqrDistance(s[0], t[m - 1]);
-    for (int steps = kStepsBeforeFirstLook;; steps = kStepsPerLook)
+    // The first steps of a pair's walks follow no pattern the processor has learned yet:
+    // those are taken branch-free, in turn. A race still open at the first look usually runs
+    // on for a while, and there the branches of Advance are the faster (see GreedyWalker).
+    for (int k = 0; k < kStepsBeforeFirstLook; ++k)
     {
-        for (int k = 0; k < steps; ++k)
-        {
-            if (!direct.Done())
-                direct.Step(step);
-            if (!reversed.Done())
-                reversed.Step(step);
-        }
+        if (!direct.Done())
+            direct.Step(step);
+        if (!reversed.Done())
+            reversed.Step(step);
+    }
+    for (;;)
+    {
         const bool directDone = direct.Done();
         const bool reversedDone = reversed.Done();
         if (directDone && reversedDone)
         {
             if (direct.cost < reversed.cost)
-                return {direct.cost, static_cast<float>(direct.pairs), true, false};
-            return {reversed.cost, static_cast<float>(reversed.pairs), true, true};
+                return {direct.cost, static_cast<float>(direct.pairs)};
+            return {reversed.cost, static_cast<float>(reversed.pairs)};
         }
         const float directLeast = directDone ? direct.cost : direct.cost + directEnd;
         const float reversedLeast = reversedDone ? reversed.cost : reversed.cost + reversedEnd;
         if (directDone && direct.cost < reversedLeast)
-            return {direct.cost, static_cast<float>(direct.pairs), true, false};
+            return {direct.cost, static_cast<float>(direct.pairs)};
         if (reversedDone && reversed.cost <= directLeast)
-            return {reversed.cost, static_cast<float>(reversed.pairs), true, true};
+            return {reversed.cost, static_cast<float>(reversed.pairs)};
         const float least = directLeast < reversedLeast ? directLeast : reversedLeast;
         const int most = direct.MostPairs() > reversed.MostPairs() ? direct.MostPairs() : reversed.MostPairs();
         if (enough(least, static_cast<float>(most)))
-            return {least, static_cast<float>(most), false, false};
+            return {least, static_cast<float>(most)};
+
+        direct.Advance(kStepsPerLook, step);
+        reversed.Advance(kStepsPerLook, step);
     }
 }
 } // namespace
@@ -98,15 +99,10 @@ std::optional<GlyphMatch::StrokeMatch> SqrDistanceMatchingMethod::GetStrokeMatch
     if (n < 2 || m < 2)
         return std::nullopt;
 
-    // Only the walk that wins is recorded.
-    const WalkRace race = RaceWalks(s, t, [](float, float) { return false; });
     const SqrStep step{s.points.data(), t.points.data()};
-    std::vector<int> a, b;
-    const float startCost = race.reversed ? Vec2::SqrDistance(s[n - 1], t[0]) : Vec2::SqrDistance(s[0], t[0]);
-    const float cost = internal::GreedyWalk(n, m, race.reversed, startCost, step, a, b);
-    assert(race.exact && std::memcmp(&cost, &race.cost, sizeof cost) == 0 && "the race and the recorded walk differ");
-    const auto pairs = static_cast<float>(a.size());
-    return GlyphMatch::StrokeMatch(cost, pairs, srcStroke, tgtStroke, std::move(a), std::move(b));
+    const float directStart = Vec2::SqrDistance(s[0], t[0]);
+    const float reversedStart = Vec2::SqrDistance(s[n - 1], t[0]);
+    return internal::CheaperGreedyWalk(srcStroke, tgtStroke, directStart, reversedStart, step);
 }
 
 // The race of the two walks without recording them: the exact cost and weight of

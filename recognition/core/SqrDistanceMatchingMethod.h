@@ -16,7 +16,8 @@ public:
 
 protected:
     std::optional<StrokeMatch> GetStrokeMatch() override;
-    /// The walks' exact cost and weight, computed without recording the path.
+    /// The exact cost and weight of GetStrokeMatch's pairing, computed without recording the
+    /// walks, or bounds on them as soon as the limit is reached.
     std::optional<StrokeCostBound> BoundStrokeMatch(const CostLimit& limit) override;
     /// A walk's sum holds its first and last pairs: the smaller of those two-term sums of the
     /// walk as drawn and reversed (0 for strokes of fewer than 2 points).

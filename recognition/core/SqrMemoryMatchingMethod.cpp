@@ -44,17 +44,8 @@ std::optional<GlyphMatch::StrokeMatch> SqrMemoryMatchingMethod::GetStrokeMatch()
     if (n < 2 || m < 2)
         return std::nullopt;
 
-    // Both walks' costs first, then only the cheaper one recorded.
     const MemoryStep step{*this, s, t};
-    internal::GreedyWalker direct(n, m, false, step.DirectStart(n, m));
-    internal::GreedyWalker reversed(n, m, true, step.ReversedStart(n, m));
-    internal::FinishBothWalks(direct, reversed, step);
-    const bool useReversed = !(direct.cost < reversed.cost);
-    std::vector<int> a, b;
-    const float startCost = useReversed ? step.ReversedStart(n, m) : step.DirectStart(n, m);
-    const float cost = internal::GreedyWalk(n, m, useReversed, startCost, step, a, b);
-    const auto pairs = static_cast<float>(a.size());
-    return GlyphMatch::StrokeMatch(cost, pairs, srcStroke, tgtStroke, std::move(a), std::move(b));
+    return internal::CheaperGreedyWalk(srcStroke, tgtStroke, step.DirectStart(n, m), step.ReversedStart(n, m), step);
 }
 
 // The same two walks without recording them: the exact cost and weight of GetStrokeMatch.

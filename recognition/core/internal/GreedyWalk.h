@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -143,6 +144,66 @@ struct GreedyWalker
         ++pairs;
     }
 
+    /// Takes up to `steps` further steps (fewer when the walk ends), with the branches of
+    /// GreedyWalkVisit on local copies of the state. For a long stretch of one walk this beats
+    /// Step about threefold: its choices come in runs the processor predicts, while Step's
+    /// selects make every step wait for the one before. Step wins for the few steps of two
+    /// walks taken in turn, which the processor overlaps.
+    template <typename StepCost>
+    [[gnu::always_inline]] inline void Advance(int steps, const StepCost& stepCost)
+    {
+        int ci = i;
+        int cj = j;
+        float sum = cost;
+        int left = steps;
+        while (left > 0 && ci != iEnd && cj != jEnd)
+        {
+            const float D = stepCost(ci, cj, ci + di, cj + 1);
+            const float A = stepCost(ci, cj, ci + di, cj);
+            const float B = stepCost(ci, cj, ci, cj + 1);
+            if (A < B)
+            {
+                if (D <= A)
+                {
+                    ci += di;
+                    ++cj;
+                    sum += D;
+                }
+                else
+                {
+                    ci += di;
+                    sum += A;
+                }
+            }
+            else if (D <= B)
+            {
+                ci += di;
+                ++cj;
+                sum += D;
+            }
+            else
+            {
+                ++cj;
+                sum += B;
+            }
+            --left;
+        }
+        for (; left > 0 && ci != iEnd; --left)
+        {
+            sum += stepCost(ci, cj, ci + di, cj);
+            ci += di;
+        }
+        for (; left > 0 && cj != jEnd; --left)
+        {
+            sum += stepCost(ci, cj, ci, cj + 1);
+            ++cj;
+        }
+        i = ci;
+        j = cj;
+        cost = sum;
+        pairs += steps - left;
+    }
+
     int i = 0;
     int j = 0;
     int di = 1;
@@ -152,20 +213,33 @@ struct GreedyWalker
     int pairs = 1;     ///< pairs visited so far
 };
 
-/// Runs both walks of a stroke pair to their ends, in lock step while both go on (two
-/// independent chains of additions for the processor to overlap).
+/// Runs both walks of a stroke pair to their ends, one after the other (see Advance).
 template <typename StepCost>
 void FinishBothWalks(GreedyWalker& direct, GreedyWalker& reversed, const StepCost& stepCost)
 {
-    while (!direct.Done() && !reversed.Done())
+    constexpr int kAllSteps = std::numeric_limits<int>::max();
+    direct.Advance(kAllSteps, stepCost);
+    reversed.Advance(kAllSteps, stepCost);
+}
+
+/// Both walks of a stroke pair (source read forwards, then backwards) and the pairing of the
+/// cheaper one; the reversed walk wins a tie. Weight = number of point pairs.
+template <typename StepCost>
+GlyphMatch::StrokeMatch CheaperGreedyWalk(const StrokePtr& source, const StrokePtr& target, float directStart,
+                                          float reversedStart, const StepCost& stepCost)
+{
+    const int n = source->Length();
+    const int m = target->Length();
+    std::vector<int> a, b, ra, rb;
+    const float direct = GreedyWalk(n, m, false, directStart, stepCost, a, b);
+    const float reversed = GreedyWalk(n, m, true, reversedStart, stepCost, ra, rb);
+    if (direct < reversed)
     {
-        direct.Step(stepCost);
-        reversed.Step(stepCost);
+        const auto pairs = static_cast<float>(a.size());
+        return GlyphMatch::StrokeMatch(direct, pairs, source, target, std::move(a), std::move(b));
     }
-    while (!direct.Done())
-        direct.Step(stepCost);
-    while (!reversed.Done())
-        reversed.Step(stepCost);
+    const auto pairs = static_cast<float>(ra.size());
+    return GlyphMatch::StrokeMatch(reversed, pairs, source, target, std::move(ra), std::move(rb));
 }
 
 } // namespace Scrivio::InkMatch::internal
