@@ -1,11 +1,14 @@
 // Cost of one cast: the drawn glyph matched against a set of templates with
-// every matching method, as a drawing field does it inside one frame.
+// every matching method, as a drawing field does it inside one frame: random
+// curves, and drawings shaped like the game's digit templates against those.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "recognition/assets/DrawInputSettings.h"
 #include "recognition/core/GlyphDrawCore.h"
 #include "recognition/core/GlyphNumberExtension.h"
 
@@ -155,6 +158,78 @@ void BM_CastNear(benchmark::State& state, MethodCase method)
     state.counters["best"] = bestIndex;
 }
 
+/// Drawings made from the game's digit templates (every kDrawingStride-th one): each stroke
+/// slanted, stretched and shaken a little, as a child's hand varies a shape, then normalised
+/// and resampled like a cast glyph.
+constexpr int kDrawingStride = 5;
+constexpr float kMostSlant = 0.25f;   // x offset per unit of height
+constexpr float kMostStretch = 0.15f; // relative change of the height
+constexpr float kShake = 0.012f;      // largest offset of one point, glyph units
+
+std::vector<GlyphPtr> DigitDrawings(const GlyphSet& set, float sampleDistance)
+{
+    std::mt19937 rng(20261225u);
+    std::uniform_real_distribution<float> slant(-kMostSlant, kMostSlant);
+    std::uniform_real_distribution<float> stretch(1.0f - kMostStretch, 1.0f + kMostStretch);
+    std::uniform_real_distribution<float> shake(-kShake, kShake);
+    std::vector<GlyphPtr> drawings;
+    for (int k = 0; k < set.Length(); k += kDrawingStride)
+    {
+        if (!set[k])
+            continue;
+        const float s = slant(rng), h = stretch(rng);
+        StrokeArray array;
+        for (const StrokePtr& stroke : *set[k])
+        {
+            std::vector<Vec2> points;
+            for (Vec2 p : *stroke)
+                points.push_back(Vec2{p.x + s * p.y + shake(rng), p.y * h + shake(rng)});
+            array.push_back(std::make_shared<Stroke>(std::move(points)));
+        }
+        drawings.push_back(Glyph::CreateGlyph(array, sampleDistance));
+    }
+    return drawings;
+}
+
+/// A cast of a digit field with the game's settings and templates (content/recognition/
+/// digit-field.json), the method replaced by `method`; the drawings take turns.
+void BM_CastDigitField(benchmark::State& state, MethodCase method)
+{
+    const auto settings = LoadDrawInputSettings(INKFISH_CONTENT_DIR "/recognition/digit-field.json");
+    if (!settings)
+    {
+        state.SkipWithError(settings.Error().c_str());
+        return;
+    }
+    const auto set = settings.Value().LoadGlyphSetAsset();
+    if (!set || !set.Value())
+    {
+        state.SkipWithError("the digit field's glyph set could not be loaded");
+        return;
+    }
+    GlyphDrawCore field;
+    settings.Value().ApplyTo(field);
+    field.targetGlyphSet = set.Value();
+    field.matchingMethod = method.method;
+    field.generator = method.generator;
+    field.Start();
+    const std::vector<GlyphPtr> drawings = DigitDrawings(*set.Value(), field.sampleDistance);
+    int matched = 0;
+    field.OnGlyphCast.Add([&](int index, GlyphMatchPtr) { matched += index >= 0; });
+
+    std::size_t next = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(field.Cast(drawings[next]));
+        benchmark::DoNotOptimize(field.currentMatch);
+        next = next + 1 == drawings.size() ? 0 : next + 1;
+    }
+    if (matched == 0)
+        state.SkipWithError("the casts matched no template");
+    state.counters["templates"] = set.Value()->Length();
+    state.counters["drawings"] = static_cast<double>(drawings.size());
+}
+
 int RegisterAll()
 {
     for (const MethodCase& method : kMethods)
@@ -170,6 +245,9 @@ int RegisterAll()
                 ->Args({200, strokes})
                 ->ArgNames({"templates", "strokes"})
                 ->Unit(benchmark::kMicrosecond);
+    for (const MethodCase& method : kMethods)
+        benchmark::RegisterBenchmark(("CastDigitField/" + std::string(method.name)).c_str(), BM_CastDigitField, method)
+            ->Unit(benchmark::kMicrosecond);
     return 0;
 }
 
