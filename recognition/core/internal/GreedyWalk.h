@@ -90,16 +90,15 @@ float GreedyWalk(int n, int m, bool reversed, float startCost, const StepCost& s
 }
 
 /// The bits of `a` when `pick`, else those of `b`, chosen with masks: compilers turn a plain
-/// conditional between floats into a branch, which the walk's random choices mispredict.
+/// conditional between floats into a branch.
 inline float SelectBits(bool pick, float a, float b)
 {
     const std::uint32_t mask = 0u - static_cast<std::uint32_t>(pick);
     return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
 }
 
-/// The walk of GreedyWalkVisit taken one step at a time, without recording its path: the
-/// same choices and the same float sum. The choice is made with selects rather than branches
-/// (the step directions are close to random, so branches would often be mispredicted).
+/// The walk of GreedyWalkVisit taken a step or a stretch at a time, without recording its
+/// path: the same choices and the same float sum.
 struct GreedyWalker
 {
     GreedyWalker(int n, int m, bool reversed, float startCost)
@@ -112,8 +111,9 @@ struct GreedyWalker
     /// Most pairs the finished walk can have: every further step advances at least one index.
     int MostPairs() const { return pairs + (i > iEnd ? i - iEnd : iEnd - i) + (jEnd - j); }
 
-    /// Takes the next step; the walk must not be done. Always inlined: the walk is the inner
-    /// loop of a cast, and a call per step would cost as much as the step.
+    /// Takes the next step, choosing with selects instead of branches; the walk must not be
+    /// done. Always inlined, as is Advance: the walk is the inner loop of a cast, and a call per
+    /// step would cost as much as the step.
     template <typename StepCost>
     [[gnu::always_inline]] inline void Step(const StepCost& stepCost)
     {
