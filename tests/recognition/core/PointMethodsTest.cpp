@@ -215,7 +215,12 @@ TEST(StrokeToStrokeMatchingMethod, PairingIsTheCheaperOfTheTwoPlainWalks)
 
             const std::optional<GlyphMatch::StrokeMatch> pairing = c.pair(s, t);
             ASSERT_TRUE(pairing);
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(pairing->cost), std::bit_cast<std::uint32_t>(expected.cost));
+            // A NaN's sign and payload depend on the order the compiler gives an operation's
+            // operands, so only NaN-ness is compared for those.
+            if (std::isnan(expected.cost))
+                EXPECT_TRUE(std::isnan(pairing->cost)) << pairing->cost;
+            else
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(pairing->cost), std::bit_cast<std::uint32_t>(expected.cost));
             EXPECT_EQ(pairing->weight, static_cast<float>(expected.a.size()));
             EXPECT_EQ(pairing->aIndices, expected.a);
             EXPECT_EQ(pairing->bIndices, expected.b);
