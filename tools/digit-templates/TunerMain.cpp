@@ -271,6 +271,27 @@ int main(int argc, char** argv)
         PrintFigures("unseen writers at their own best threshold", tuner.Figures(set, unseen, -1.0f, options.wrongLimit));
     }
     PrintFigures("all writers at the judged threshold", tuner.Figures(set, all, picked.threshold, options.wrongLimit));
+    // The templates behind the wrong readings at the judged threshold, commonest first.
+    {
+        const std::vector<bool>& which = holdout.empty() ? all : unseen;
+        const auto best = tuner.BestTemplates(set);
+        std::map<std::string, int> wrongBy;
+        for (std::size_t d = 0; d < drawings.size(); ++d)
+        {
+            const int c = best[d].first;
+            if (!which[d] || c < 0 || best[d].second > picked.threshold || candidates[static_cast<std::size_t>(c)].digit == drawings[d].digit)
+                continue;
+            const TuneCandidate& t = candidates[static_cast<std::size_t>(c)];
+            ++wrongBy[std::to_string(drawings[d].digit) + " read by " + t.family + "_" + t.style.Tag() + " (writer " +
+                      std::to_string(drawings[d].writer) + ")"];
+        }
+        std::vector<std::pair<int, std::string>> ranked;
+        for (const auto& [what, count] : wrongBy)
+            ranked.push_back({count, what});
+        std::sort(ranked.rbegin(), ranked.rend());
+        for (std::size_t k = 0; k < ranked.size() && k < 25; ++k)
+            std::printf("wrong %3d: %s\n", ranked[k].first, ranked[k].second.c_str());
+    }
     // The unseen writers' figures over a range of thresholds, to choose the shipped one.
     for (float t = 0.124f; t < 0.1561f; t += 0.004f)
     {
