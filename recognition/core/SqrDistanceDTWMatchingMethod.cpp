@@ -16,25 +16,34 @@ namespace
 /// Start of a running minimum: above every cost, and kept when every value is not a number.
 constexpr float kNoCost = std::numeric_limits<float>::infinity();
 
-// One interior cell of the warping recurrence: the cheapest predecessor plus the distance.
-inline void Cell(DTWNode* row, const DTWNode* above, const float* distances, int j)
+// One interior cell of the warping recurrence: the cheapest predecessor plus the distance,
+// exactly as DTWNode chooses it (the smaller single step, the diagonal only when strictly
+// cheaper), so that its step can be told again from the three costs when backtracking.
+inline float CellCost(float costPI, float costPJ, float costPIJ, float distance)
 {
-    row[j] = DTWNode(above[j].cost, row[j - 1].cost, above[j - 1].cost) + distances[j];
+    const float single = costPJ < costPI ? costPJ : costPI;
+    return (costPIJ < single ? costPIJ : single) + distance;
+}
+
+inline void Cell(float* row, const float* above, const float* distances, int j)
+{
+    row[j] = CellCost(above[j], row[j - 1], above[j - 1], distances[j]);
 }
 
 // Rows first .. first + K - 1 of a table, each one cell behind the row above it: K serial
-// chains of cell costs side by side, which the processor overlaps. Every cell needs only the
-// cells above and to its left, so each sees exactly the inputs of a row-by-row fill.
+// chains of cell costs side by side, which the processor overlaps, kept in registers from step
+// to step. Every cell needs only the cells above and to its left, so each sees exactly the
+// inputs of a row-by-row fill.
 template <int K>
-void FillStrip(Matrix<DTWNode>& table, int first, const float* const* distances)
+void FillStrip(Matrix<float>& table, int first, const float* const* distances)
 {
     const int m = table.Cols();
-    DTWNode* rows[K + 1];
+    float* rows[K + 1];
     rows[0] = table.Row(first - 1);
     for (int k = 0; k < K; ++k)
         rows[k + 1] = table.Row(first + k);
     for (int k = 0; k < K; ++k)
-        rows[k + 1][0] = DTWNode(rows[k][0].cost + distances[k][0], DTWPrev::PrevI);
+        rows[k + 1][0] = rows[k][0] + distances[k][0];
     // Step j fills column j - k of row k; the ramps at both ends skip the columns outside.
     auto ramp = [&](int j) {
         for (int k = 0; k < K; ++k)
@@ -47,23 +56,61 @@ void FillStrip(Matrix<DTWNode>& table, int first, const float* const* distances)
     int j = 1;
     for (; j < K && j < m + K - 1; ++j)
         ramp(j);
-    for (; j < m; ++j)
+    if (j < m)
     {
+        // Row k's cell of the last step and of the one before (row k - 1's are its PI and PIJ).
+        float last[K];
+        float before[K];
         for (int k = 0; k < K; ++k)
-            Cell(rows[k + 1], rows[k], distances[k], j - k);
+        {
+            last[k] = rows[k + 1][j - 1 - k];
+            before[k] = k + 1 < K ? rows[k + 1][j - 2 - k] : 0.0f;
+        }
+        const float* above = rows[0];
+        for (; j < m; ++j)
+        {
+            float next[K];
+            next[0] = CellCost(above[j], last[0], above[j - 1], distances[0][j]);
+            for (int k = 1; k < K; ++k)
+                next[k] = CellCost(last[k - 1], last[k], before[k - 1], distances[k][j - k]);
+            for (int k = 0; k < K; ++k)
+            {
+                before[k] = last[k];
+                last[k] = next[k];
+                rows[k + 1][j - k] = next[k];
+            }
+        }
     }
     for (; j < m + K - 1; ++j)
         ramp(j);
 }
 
 // Least cost of a table row, passing over costs that are not numbers (a path through one ends
-// in NaN, which no bound needs to cover).
-float LeastCost(const DTWNode* row, int m)
+// in NaN, which no bound needs to cover). Four running minima keep the comparisons independent.
+float LeastCost(const float* row, int m)
 {
-    float least = kNoCost;
-    for (int j = 0; j < m; ++j)
-        least = row[j].cost < least ? row[j].cost : least;
-    return least;
+    float lane[4] = {kNoCost, kNoCost, kNoCost, kNoCost};
+    int j = 0;
+    for (; j + 4 <= m; j += 4)
+    {
+        for (int k = 0; k < 4; ++k)
+            lane[k] = row[j + k] < lane[k] ? row[j + k] : lane[k];
+    }
+    for (; j < m; ++j)
+        lane[0] = row[j] < lane[0] ? row[j] : lane[0];
+    const float low = lane[1] < lane[0] ? lane[1] : lane[0];
+    const float high = lane[3] < lane[2] ? lane[3] : lane[2];
+    return high < low ? high : low;
+}
+
+// The step into cell (i, j) of a cost table: the one its cost was computed from.
+DTWPrev StepInto(const Matrix<float>& table, int i, int j)
+{
+    if (i == 0)
+        return j == 0 ? DTWPrev::None : DTWPrev::PrevJ;
+    if (j == 0)
+        return DTWPrev::PrevI;
+    return DTWNode(table(i - 1, j), table(i, j - 1), table(i - 1, j - 1)).prevNode;
 }
 
 // A bound raised to `bound` when that is higher; a bound that is not a number changes nothing.
@@ -119,8 +166,8 @@ void SqrDistanceDTWMatchingMethod::StartPair()
     finitePoints = AllFinite(s) && AllFinite(t);
     const int n = s.Length();
     const int m = t.Length();
-    directDTW.ResizeForOverwrite(n, m);
-    inverseDTW.ResizeForOverwrite(n, m);
+    directCost.ResizeForOverwrite(n, m);
+    inverseCost.ResizeForOverwrite(n, m);
     sqrDistances.ResizeForOverwrite(n, m);
     rowLeast.resize(static_cast<std::size_t>(n));
     columnLeast.assign(static_cast<std::size_t>(m), kNoCost);
@@ -169,19 +216,7 @@ void SqrDistanceDTWMatchingMethod::DistanceRow(int i)
         row[j] = d;
         column[j] = d < column[j] ? d : column[j];
     }
-    // Four running minima keep the comparisons independent.
-    float lane[4] = {kNoCost, kNoCost, kNoCost, kNoCost};
-    int j = 0;
-    for (; j + 4 <= m; j += 4)
-    {
-        for (int k = 0; k < 4; ++k)
-            lane[k] = row[j + k] < lane[k] ? row[j + k] : lane[k];
-    }
-    for (; j < m; ++j)
-        lane[0] = row[j] < lane[0] ? row[j] : lane[0];
-    const float low = lane[1] < lane[0] ? lane[1] : lane[0];
-    const float high = lane[3] < lane[2] ? lane[3] : lane[2];
-    rowLeast[static_cast<std::size_t>(i)] = high < low ? high : low;
+    rowLeast[static_cast<std::size_t>(i)] = LeastCost(row, m);
 }
 
 // Bounds while the distances are computed. A path from the first cell to the last visits every
@@ -235,7 +270,7 @@ float SqrDistanceDTWMatchingMethod::FilledRowsBound(bool direct, int row) const
 {
     const int n = srcStroke->Length();
     const int m = tgtStroke->Length();
-    float sum = LeastCost((direct ? directDTW : inverseDTW).Row(row), m);
+    float sum = LeastCost((direct ? directCost : inverseCost).Row(row), m);
     for (int r = row + 1; r <= n - 2; ++r)
         sum += rowLeast[static_cast<std::size_t>(direct ? r : n - 1 - r)];
     return sum + (direct ? directLast : inverseLast);
@@ -248,7 +283,7 @@ void SqrDistanceDTWMatchingMethod::FillRows(bool direct, bool bounded)
 {
     const int n = srcStroke->Length();
     const int m = tgtStroke->Length();
-    Matrix<DTWNode>& table = direct ? directDTW : inverseDTW;
+    Matrix<float>& table = direct ? directCost : inverseCost;
     TableProgress& fill = direct ? directFill : inverseFill;
     auto distances = [&](int tableRow) { return sqrDistances.Row(direct ? tableRow : n - 1 - tableRow); };
     const int first = fill.rows;
@@ -256,10 +291,10 @@ void SqrDistanceDTWMatchingMethod::FillRows(bool direct, bool bounded)
     {
         // First row: only target steps.
         const float* d = distances(0);
-        DTWNode* row = table.Row(0);
-        row[0] = DTWNode(d[0], DTWPrev::None);
+        float* row = table.Row(0);
+        row[0] = d[0];
         for (int j = 1; j < m; ++j)
-            row[j] = DTWNode(row[j - 1].cost + d[j], DTWPrev::PrevJ);
+            row[j] = row[j - 1] + d[j];
         fill.rows = 1;
     }
     else if (first + 4 <= n)
@@ -275,7 +310,7 @@ void SqrDistanceDTWMatchingMethod::FillRows(bool direct, bool bounded)
         fill.rows = first + 1;
     }
     if (fill.rows == n)
-        fill.least = table(n - 1, m - 1).cost;
+        fill.least = table(n - 1, m - 1);
     else if (bounded)
         fill.least = Raised(fill.least, FilledRowsBound(direct, fill.rows - 1));
 }
@@ -285,13 +320,29 @@ void SqrDistanceDTWMatchingMethod::BuildDTW()
     StartPair();
     const int n = srcStroke->Length();
     if (tgtStroke->Length() == 0)
+    {
+        directDTW.ResizeForOverwrite(n, 0);
+        inverseDTW.ResizeForOverwrite(n, 0);
         return;
+    }
     while (rowsAbove < rowsBelow)
         NextDistanceRow(true);
     while (directFill.rows < n)
         FillRows(true, false);
     while (inverseFill.rows < n)
         FillRows(false, false);
+    // The tables with their steps.
+    const int m = tgtStroke->Length();
+    directDTW.ResizeForOverwrite(n, m);
+    inverseDTW.ResizeForOverwrite(n, m);
+    for (int i = 0; i < n; ++i)
+    {
+        for (int j = 0; j < m; ++j)
+        {
+            directDTW(i, j) = DTWNode(directCost(i, j), StepInto(directCost, i, j));
+            inverseDTW(i, j) = DTWNode(inverseCost(i, j), StepInto(inverseCost, i, j));
+        }
+    }
 }
 
 // The pair's path is that of the direct table when its cost is strictly below the inverse
@@ -395,7 +446,7 @@ bool SqrDistanceDTWMatchingMethod::FillDTW(const TableLimit* limit, float& bound
 void SqrDistanceDTWMatchingMethod::BacktrackPath(bool direct, std::vector<int>& aIndices,
                                                  std::vector<int>& bIndices) const
 {
-    const Matrix<DTWNode>& table = direct ? directDTW : inverseDTW;
+    const Matrix<float>& table = direct ? directCost : inverseCost;
     const int n = table.Rows();
     aIndices.clear();
     bIndices.clear();
@@ -408,7 +459,7 @@ void SqrDistanceDTWMatchingMethod::BacktrackPath(bool direct, std::vector<int>& 
     {
         aIndices.push_back(direct ? i : n - 1 - i);
         bIndices.push_back(j);
-        const auto step = static_cast<unsigned>(table(i, j).prevNode);
+        const auto step = static_cast<unsigned>(StepInto(table, i, j));
         if (step == 0)
             break;
         i -= static_cast<int>(step & 1u);
@@ -427,7 +478,7 @@ std::optional<GlyphMatch::StrokeMatch> SqrDistanceDTWMatchingMethod::GetStrokeMa
     float unused = 0.0f;
     bool direct = false;
     FillDTW(nullptr, unused, direct);
-    const float cost = direct ? directDTW(n - 1, m - 1).cost : inverseDTW(n - 1, m - 1).cost;
+    const float cost = direct ? directCost(n - 1, m - 1) : inverseCost(n - 1, m - 1);
     std::vector<int> a, b;
     BacktrackPath(direct, a, b);
     const auto pairs = static_cast<float>(a.size());
@@ -454,7 +505,7 @@ SqrDistanceDTWMatchingMethod::BoundStrokeMatch(const CostLimit& limit)
     if (!FillDTW(&tableLimit, bound, direct))
         return StrokeCostBound{bound, tableLimit.weight};
     // The path is known: the cost and weight GetStrokeMatch reports.
-    const float cost = direct ? directDTW(n - 1, m - 1).cost : inverseDTW(n - 1, m - 1).cost;
+    const float cost = direct ? directCost(n - 1, m - 1) : inverseCost(n - 1, m - 1);
     BacktrackPath(direct, pathA, pathB);
     return StrokeCostBound{cost, static_cast<float>(pathA.size())};
 }

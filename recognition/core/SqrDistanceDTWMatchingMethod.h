@@ -43,7 +43,8 @@ protected:
     /// n + m - 1: a warping path has at most that many cells.
     float MostStrokeWeight(const Stroke& a, const Stroke& b) const override;
     bool BoundsStrokeMatches() const override { return true; }
-    /// Fills directDTW and inverseDTW completely from srcStroke and tgtStroke.
+    /// Fills both cost tables, and directDTW and inverseDTW with their steps, completely from
+    /// srcStroke and tgtStroke.
     virtual void BuildDTW();
     /// Builds the tables of srcStroke and tgtStroke until the pair's path is known, or until
     /// `limit` is reached (nullptr: never): then returns false with `bound` = the method's cost
@@ -56,9 +57,13 @@ protected:
     /// path from its start to its end.
     void BacktrackPath(bool direct, std::vector<int>& aIndices, std::vector<int>& bIndices) const;
 
-    /// Working tables of the pair being compared; their storage is kept for the next pair.
-    Matrix<DTWNode> directDTW;  ///< source and target read forwards (n x m)
-    Matrix<DTWNode> inverseDTW; ///< source read backwards (n x m)
+    /// Working tables of the pair being compared; their storage is kept for the next pair. The
+    /// search fills only the cell costs (a cell's step follows from the costs of the three cells
+    /// before it); BuildDTW also writes the tables of nodes.
+    Matrix<float> directCost;   ///< source and target read forwards (n x m)
+    Matrix<float> inverseCost;  ///< source read backwards (n x m)
+    Matrix<DTWNode> directDTW;  ///< directCost with the steps (BuildDTW only)
+    Matrix<DTWNode> inverseDTW; ///< inverseCost with the steps (BuildDTW only)
     Matrix<float> sqrDistances; ///< squared distance of source point i and target point j
     std::vector<float> rowLeast;    ///< least squared distance of each source point (bounds)
     std::vector<float> columnLeast; ///< least squared distance of each target point (bounds)
