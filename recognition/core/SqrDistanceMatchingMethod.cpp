@@ -79,10 +79,15 @@ WalkRace RaceWalks(const Stroke& s, const Stroke& t, const Enough& enough)
             return {direct.cost, static_cast<float>(direct.pairs)};
         if (reversedDone && reversed.cost <= directLeast)
             return {reversed.cost, static_cast<float>(reversed.pairs)};
-        const float least = directLeast < reversedLeast ? directLeast : reversedLeast;
-        const int most = direct.MostPairs() > reversed.MostPairs() ? direct.MostPairs() : reversed.MostPairs();
-        if (enough(least, static_cast<float>(most)))
-            return {least, static_cast<float>(most)};
+        // Either walk may still be the one kept: enough when it is for both (the one more likely
+        // to fall short, the cheaper so far, asked first).
+        const WalkRace directBound{directLeast, static_cast<float>(direct.MostPairs())};
+        const WalkRace reversedBound{reversedLeast, static_cast<float>(reversed.MostPairs())};
+        const bool directFirst = directLeast < reversedLeast;
+        const WalkRace& first = directFirst ? directBound : reversedBound;
+        const WalkRace& second = directFirst ? reversedBound : directBound;
+        if (enough(first.cost, first.weight) && enough(second.cost, second.weight))
+            return first;
 
         direct.Advance(kStepsPerLook, step);
         reversed.Advance(kStepsPerLook, step);

@@ -78,7 +78,10 @@ std::optional<std::vector<int>> StrokeToStrokeMatchingMethod::MatchStrokes(const
 // is at least the best cost for every p, whatever assignment the Hungarian method picks cannot
 // win under the strict comparison. A bound that is not a number proves nothing (comparisons
 // with it are false), and a pair whose real cost is not a number makes every assignment
-// through it cost NaN, which never wins either.
+// through it cost NaN, which never wins either. A bound of one of several outcomes of a pair,
+// returned once every assignment through the pair is hopeless for each outcome, is sound too:
+// those assignments are hopeless whatever the outcome, and the bounds of the other pairs only
+// ever change to other true bounds.
 struct StrokeToStrokeMatchingMethod::AssignmentBounds
 {
     int strokes = 0;

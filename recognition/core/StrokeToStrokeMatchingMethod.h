@@ -65,9 +65,12 @@ protected:
     /// Pairs srcStroke with tgtStroke (set by MatchStrokes), or nullopt.
     virtual std::optional<StrokeMatch> GetStrokeMatch() = 0;
     /// Bounds the pairing of srcStroke with tgtStroke (both present) without building it; may
-    /// stop refining as soon as `limit.Reached` holds for its bound. nullopt when nothing is
-    /// known (the default): the template is then matched in full. A method that provides
-    /// bounds must keep them true for its GetStrokeMatch.
+    /// stop refining as soon as `limit.Reached` holds for its bound. When the pairing can still
+    /// turn out one of a few ways (two walks, say), it may also stop once `limit.Reached` holds
+    /// for a bound of each, and return any one of those bounds: every stroke assignment through
+    /// the pair is then hopeless whichever way it turns out. nullopt when nothing is known (the
+    /// default): the template is then matched in full. A method that provides bounds must keep
+    /// them true for its GetStrokeMatch.
     virtual std::optional<StrokeCostBound> BoundStrokeMatch(const CostLimit& limit);
     /// The least cost a pairing of strokes a and b can have, used for the pairs not bounded
     /// yet: -infinity (the default) when there is no such floor.
