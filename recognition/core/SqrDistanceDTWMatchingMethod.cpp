@@ -61,18 +61,22 @@ void FillStrip(Matrix<float>& table, int first, const float* const* distances)
         // Row k's cell of the last step and of the one before (row k - 1's are its PI and PIJ).
         float last[K];
         float before[K];
+#pragma GCC unroll 8
         for (int k = 0; k < K; ++k)
         {
             last[k] = rows[k + 1][j - 1 - k];
             before[k] = k + 1 < K ? rows[k + 1][j - 2 - k] : 0.0f;
         }
         const float* above = rows[0];
+        // Unrolled, so that the chains' values stay in registers.
         for (; j < m; ++j)
         {
             float next[K];
             next[0] = CellCost(above[j], last[0], above[j - 1], distances[0][j]);
+#pragma GCC unroll 8
             for (int k = 1; k < K; ++k)
                 next[k] = CellCost(last[k - 1], last[k], before[k - 1], distances[k][j - k]);
+#pragma GCC unroll 8
             for (int k = 0; k < K; ++k)
             {
                 before[k] = last[k];
