@@ -2,10 +2,11 @@
 // a grid of writing styles, judged on labelled handwriting (UNIPEN text form).
 //
 //   digit-template-tuner DATA.unipen [--content DIR] [--start selected|authored|empty]
-//       [--wrong PERCENT | --threshold T [--penalty P]] [--max N] [--min-gain N] [--min-writers N] [--groups N] [--prune-harmful] [--no-removals] [--holdout odd|even] [--threads N]
+//       [--wrong PERCENT | --threshold T [--penalty P]] [--max N] [--min-gain N] [--min-writers N] [--groups N] [--prune-harmful] [--no-removals] [--holdout odd|even|K/N] [--threads N]
 //       [--keep] [--write FILE]
 //
-// --holdout picks on the writers of one parity and reports the others as unseen writers.
+// --holdout picks on the writers of one parity and reports the others as unseen writers;
+// --holdout K/N holds out the writers whose number leaves K divided by N.
 // --write FILE writes the picked set as a selection file (SelectedTemplates.inc).
 #include <algorithm>
 #include <charconv>
@@ -42,7 +43,7 @@ std::filesystem::path DefaultContentFolder()
 int Usage()
 {
     std::cerr << "usage: digit-template-tuner DATA.unipen [--content DIR] [--start selected|authored|empty]\n"
-                 "           [--wrong PERCENT | --threshold T [--penalty P]] [--max N] [--min-gain N] [--min-writers N] [--groups N] [--prune-harmful] [--no-removals] [--holdout odd|even] [--threads N] [--method 0-3] [--alpha A] [--sample-distance D] [--small-grid] [--keep] [--write FILE]\n";
+                 "           [--wrong PERCENT | --threshold T [--penalty P]] [--max N] [--min-gain N] [--min-writers N] [--groups N] [--prune-harmful] [--no-removals] [--holdout odd|even|K/N] [--threads N] [--method 0-3] [--alpha A] [--sample-distance D] [--small-grid] [--keep] [--write FILE]\n";
     return 2;
 }
 
@@ -69,6 +70,28 @@ void PrintFigures(const char* title, const TuneFigures& f)
     std::printf("\n");
 }
 
+/// "odd", "even" or "K/N" (0 <= K < N <= 100): the writers held out are those whose number
+/// leaves K divided by N.
+bool ParseHoldout(const std::string& text, int& remainder, int& modulus)
+{
+    if (text == "odd" || text == "even")
+    {
+        remainder = text == "odd" ? 1 : 0;
+        modulus = 2;
+        return true;
+    }
+    const auto slash = text.find('/');
+    if (slash == std::string::npos)
+        return false;
+    double k = 0.0, n = 0.0;
+    if (!ParseNumber(text.substr(0, slash), k) || !ParseNumber(text.substr(slash + 1), n) || n < 2.0 || n > 100.0 || k < 0.0 || k >= n ||
+        k != static_cast<int>(k) || n != static_cast<int>(n))
+        return false;
+    remainder = static_cast<int>(k);
+    modulus = static_cast<int>(n);
+    return true;
+}
+
 std::string Number(float v)
 {
     char buffer[32];
@@ -82,6 +105,7 @@ int main(int argc, char** argv)
 {
     std::filesystem::path contentDir = DefaultContentFolder();
     std::string dataPath, start = "selected", holdout, writePath;
+    int heldRemainder = 0, heldModulus = 0;
     bool keep = false;
     bool smallGrid = false;
     int showDigit = -1; // print the drawings of this digit the set misses, and stop
@@ -141,7 +165,7 @@ int main(int argc, char** argv)
             return Usage();
     }
     if (dataPath.empty() || (start != "selected" && start != "authored" && start != "empty") ||
-        (!holdout.empty() && holdout != "odd" && holdout != "even"))
+        (!holdout.empty() && !ParseHoldout(holdout, heldRemainder, heldModulus)))
         return Usage();
 
     auto settings = LoadDrawInputSettings(contentDir / kFieldSettingsFile);
@@ -220,8 +244,7 @@ int main(int argc, char** argv)
     if (!holdout.empty())
         for (std::size_t d = 0; d < drawings.size(); ++d)
         {
-            const bool odd = drawings[d].writer % 2 != 0;
-            unseen[d] = holdout == "odd" ? odd : !odd;
+            unseen[d] = drawings[d].writer % heldModulus == heldRemainder;
             judged[d] = !unseen[d];
         }
 
