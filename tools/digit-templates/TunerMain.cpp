@@ -260,7 +260,7 @@ int main(int argc, char** argv)
     if (showDigit >= 0)
     {
         // For authoring: what the drawings the set misses look like, and what they met.
-        const float at = options.threshold >= 0.0f ? options.threshold : 0.132f;
+        const float at = options.threshold >= 0.0f ? options.threshold : settings.Value().threshold;
         const auto best = tuner.BestTemplates(set);
         for (std::size_t d = 0; d < drawings.size(); ++d)
         {
