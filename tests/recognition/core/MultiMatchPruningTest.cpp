@@ -191,6 +191,8 @@ public:
             std::vector<Vec2> p = s->points;
             for (Vec2& v : p)
                 v += Vec2{Uniform(-jitter, jitter), Uniform(-jitter, jitter)};
+            if (reverseSome && Pick(2) == 0)
+                std::reverse(p.begin(), p.end()); // drawn the other way round
             array.push_back(MakeStroke(p));
         }
         if (array.size() > 1 && Pick(3) == 0)
@@ -200,6 +202,10 @@ public:
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
+
+    /// Whether Variant draws about half the strokes the other way round: then the reversed
+    /// walk is the close one and the direct walk far off.
+    bool reverseSome = false;
 
 private:
     std::mt19937 rng;
@@ -286,7 +292,9 @@ TEST(MultiMatchPruning, SameChoiceAndMatchAsMatchingEveryTemplate)
 TEST(MultiMatchPruning, SameChoiceWithStrokesAsLongAsWrittenDigits)
 {
     // A drawn digit's strokes have 20 to 80 points: walks long enough to be given up part way
-    // once their bounds already pass a template over.
+    // once their bounds already pass a template over. Some strokes are drawn the other way
+    // round, so that a far-off walk of a pair must not pass over a template whose other walk
+    // is close.
     constexpr int kTrials = 200;
     for (const MethodCase& c : Methods())
     {
@@ -294,8 +302,41 @@ TEST(MultiMatchPruning, SameChoiceWithStrokesAsLongAsWrittenDigits)
             continue;
         SCOPED_TRACE(c.name);
         InkMaker ink(1223u, 80);
+        ink.reverseSome = true;
         std::unique_ptr<StrokeToStrokeMatchingMethod> method = c.make();
         EXPECT_GT(ExpectSameChoices(*method, ink, kTrials), 0) << "no template was passed over";
+    }
+}
+
+TEST(MultiMatchPruning, AFarWalkDoesNotPassOverATemplateWhoseOtherWalkIsClose)
+{
+    // The source is an arc. Slot 0 has the arc's end points but a bulge in between: it is
+    // visited first (its end points guess it as close as the exact copy, and its slot is lower)
+    // and sets a modest best cost. Slot 1 is an exact copy: its walk as drawn costs 0, the
+    // reversed one starts and ends far off. The reversed walk's bound passes the copy over, the
+    // direct one must not.
+    constexpr int kPoints = 40;
+    std::vector<Vec2> arc, bulge;
+    for (int k = 0; k < kPoints; ++k)
+    {
+        const float a = 3.14159f * static_cast<float>(k) / (kPoints - 1);
+        const float radius = 0.5f + 0.08f * std::sin(a);
+        arc.emplace_back(0.5f * std::cos(a), 0.5f * std::sin(a));
+        bulge.emplace_back(radius * std::cos(a), radius * std::sin(a));
+    }
+    bulge.back() = arc.back(); // the same end points exactly, whatever sin(pi) rounds to
+    const GlyphPtr src = MakeGlyph({MakeStroke(arc)});
+    const auto targets = std::make_shared<const GlyphArray>(GlyphArray{MakeGlyph({MakeStroke(bulge)}), MakeGlyph({MakeStroke(arc)})});
+    for (const MethodCase& c : Methods())
+    {
+        if (c.name != "SqrDistance" && c.name != "SqrMemory 0.5")
+            continue;
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<StrokeToStrokeMatchingMethod> method = c.make();
+        GlyphMatchPtr best;
+        EXPECT_EQ(method->MultiMatch(src, targets, best), 1);
+        ASSERT_NE(best, nullptr);
+        EXPECT_EQ(best->Cost(), 0.0f);
     }
 }
 
