@@ -167,7 +167,7 @@ void SqrDistanceDTWMatchingMethod::StartPair()
     pairKnown = true;
     pairSource.assign(s.begin(), s.end());
     pairTarget.assign(t.begin(), t.end());
-    finitePoints = AllFinite(s) && AllFinite(t);
+    finitePoints.reset();
     const int n = s.Length();
     const int m = t.Length();
     directCost.ResizeForOverwrite(n, m);
@@ -418,12 +418,18 @@ bool SqrDistanceDTWMatchingMethod::FillDTW(const TableLimit* limit, float& bound
             direct = directFill.least < inverseFill.least;
             return true;
         }
-        if (finitePoints && directDone && directFill.least < inverseFill.least)
+        // Told only when needed: most pairs never get here.
+        auto finite = [&] {
+            if (!finitePoints)
+                finitePoints = AllFinite(*srcStroke) && AllFinite(*tgtStroke);
+            return *finitePoints;
+        };
+        if (directDone && directFill.least < inverseFill.least && finite())
         {
             direct = true;
             return true;
         }
-        if (finitePoints && inverseDone && inverseFill.least <= directFill.least)
+        if (inverseDone && inverseFill.least <= directFill.least && finite())
             return true;
         // Build the table still in question; of two, the one not given up, else the cheaper.
         bool onDirect = !directDone;

@@ -2,6 +2,7 @@
 /// Dynamic time warping of squared point distances, tried as drawn and reversed.
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "recognition/core/DTWNode.h"
@@ -110,7 +111,7 @@ private:
     std::vector<Vec2> pairSource; ///< points of the pair the working state belongs to
     std::vector<Vec2> pairTarget;
     bool pairKnown = false;
-    bool finitePoints = true;   ///< no coordinate of the pair is infinite or not a number
+    std::optional<bool> finitePoints; ///< no coordinate of the pair is infinite or not a number
     int rowsAbove = 0;          ///< distance rows 0 .. rowsAbove - 1 are computed
     int rowsBelow = 0;          ///< and rows rowsBelow .. n - 1
     float directRowSum = 0.0f;  ///< d(0, 0) plus the row minima of rows 1 .. rowsAbove - 1
