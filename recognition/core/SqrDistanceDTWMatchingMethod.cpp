@@ -206,21 +206,48 @@ void SqrDistanceDTWMatchingMethod::StartPair()
 
 void SqrDistanceDTWMatchingMethod::DistanceRow(int i)
 {
+    // Four floats side by side (a vector register where there is one): the same operations as
+    // Vec2::SqrDistance and the comparisons of a running minimum, element by element.
+    using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
     const int m = tgtStroke->Length();
     float* row = sqrDistances.Row(i);
     const Vec2 p = (*srcStroke)[i];
     const float* tx = targetX.data();
     const float* ty = targetY.data();
     float* column = columnLeast.data();
-    for (int j = 0; j < m; ++j)
+    const Lanes px = {p.x, p.x, p.x, p.x};
+    const Lanes py = {p.y, p.y, p.y, p.y};
+    Lanes least = {kNoCost, kNoCost, kNoCost, kNoCost};
+    int j = 0;
+    for (; j + 4 <= m; j += 4)
+    {
+        Lanes x;
+        Lanes y;
+        Lanes columnLow;
+        std::memcpy(&x, tx + j, sizeof x);
+        std::memcpy(&y, ty + j, sizeof y);
+        std::memcpy(&columnLow, column + j, sizeof columnLow);
+        const Lanes dx = px - x;
+        const Lanes dy = py - y;
+        const Lanes d = dx * dx + dy * dy;
+        columnLow = d < columnLow ? d : columnLow;
+        least = d < least ? d : least;
+        std::memcpy(row + j, &d, sizeof d);
+        std::memcpy(column + j, &columnLow, sizeof columnLow);
+    }
+    float lane[4] = {least[0], least[1], least[2], least[3]};
+    for (; j < m; ++j)
     {
         const float dx = p.x - tx[j];
         const float dy = p.y - ty[j];
         const float d = dx * dx + dy * dy;
         row[j] = d;
         column[j] = d < column[j] ? d : column[j];
+        lane[0] = d < lane[0] ? d : lane[0];
     }
-    rowLeast[static_cast<std::size_t>(i)] = LeastCost(row, m);
+    const float low = lane[1] < lane[0] ? lane[1] : lane[0];
+    const float high = lane[3] < lane[2] ? lane[3] : lane[2];
+    rowLeast[static_cast<std::size_t>(i)] = high < low ? high : low;
 }
 
 // Bounds while the distances are computed. A path from the first cell to the last visits every
