@@ -172,13 +172,16 @@ void SqrDistanceDTWMatchingMethod::StartPair()
     const int m = t.Length();
     directCost.ResizeForOverwrite(n, m);
     inverseCost.ResizeForOverwrite(n, m);
-    sqrDistances.ResizeForOverwrite(n, m);
+    // Rows padded to whole groups of four, at targets infinitely far away: a padding distance
+    // is infinite (or NaN from an infinite source point), which lowers no minimum.
+    const int paddedM = (m + 3) / 4 * 4;
+    sqrDistances.ResizeForOverwrite(n, paddedM);
     rowLeast.resize(static_cast<std::size_t>(n));
-    columnLeast.assign(static_cast<std::size_t>(m), kNoCost);
+    columnLeast.assign(static_cast<std::size_t>(paddedM), kNoCost);
     // Target coordinates side by side, so that the distance rows run on vector registers (the
     // same operations as Vec2::SqrDistance, element by element).
-    targetX.resize(static_cast<std::size_t>(m));
-    targetY.resize(static_cast<std::size_t>(m));
+    targetX.assign(static_cast<std::size_t>(paddedM), kNoCost);
+    targetY.assign(static_cast<std::size_t>(paddedM), kNoCost);
     for (int j = 0; j < m; ++j)
     {
         targetX[static_cast<std::size_t>(j)] = t[j].x;
@@ -209,7 +212,7 @@ void SqrDistanceDTWMatchingMethod::DistanceRow(int i)
     // Four floats side by side (a vector register where there is one): the same operations as
     // Vec2::SqrDistance and the comparisons of a running minimum, element by element.
     using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
-    const int m = tgtStroke->Length();
+    const int paddedM = sqrDistances.Cols();
     float* row = sqrDistances.Row(i);
     const Vec2 p = (*srcStroke)[i];
     const float* tx = targetX.data();
@@ -218,8 +221,7 @@ void SqrDistanceDTWMatchingMethod::DistanceRow(int i)
     const Lanes px = {p.x, p.x, p.x, p.x};
     const Lanes py = {p.y, p.y, p.y, p.y};
     Lanes least = {kNoCost, kNoCost, kNoCost, kNoCost};
-    int j = 0;
-    for (; j + 4 <= m; j += 4)
+    for (int j = 0; j < paddedM; j += 4)
     {
         Lanes x;
         Lanes y;
@@ -235,18 +237,8 @@ void SqrDistanceDTWMatchingMethod::DistanceRow(int i)
         std::memcpy(row + j, &d, sizeof d);
         std::memcpy(column + j, &columnLow, sizeof columnLow);
     }
-    float lane[4] = {least[0], least[1], least[2], least[3]};
-    for (; j < m; ++j)
-    {
-        const float dx = p.x - tx[j];
-        const float dy = p.y - ty[j];
-        const float d = dx * dx + dy * dy;
-        row[j] = d;
-        column[j] = d < column[j] ? d : column[j];
-        lane[0] = d < lane[0] ? d : lane[0];
-    }
-    const float low = lane[1] < lane[0] ? lane[1] : lane[0];
-    const float high = lane[3] < lane[2] ? lane[3] : lane[2];
+    const float low = least[1] < least[0] ? least[1] : least[0];
+    const float high = least[3] < least[2] ? least[3] : least[2];
     rowLeast[static_cast<std::size_t>(i)] = high < low ? high : low;
 }
 

@@ -65,7 +65,8 @@ protected:
     Matrix<float> inverseCost;  ///< source read backwards (n x m)
     Matrix<DTWNode> directDTW;  ///< directCost with the steps (BuildDTW only)
     Matrix<DTWNode> inverseDTW; ///< inverseCost with the steps (BuildDTW only)
-    Matrix<float> sqrDistances; ///< squared distance of source point i and target point j
+    Matrix<float> sqrDistances; ///< squared distance of source point i and target point j (rows
+                                ///< padded to a multiple of four columns)
     std::vector<float> rowLeast;    ///< least squared distance of each source point (bounds)
     std::vector<float> columnLeast; ///< least squared distance of each target point (bounds)
     std::vector<int> pathA, pathB;  ///< working path of BoundStrokeMatch
