@@ -100,7 +100,8 @@ private:
     /// Computes source row i of sqrDistances with its least distance, and lowers columnLeast.
     void DistanceRow(int i);
     /// Computes the next distance row, from the top (the direct table's path order) or from
-    /// the bottom (the inverse one's), and raises that table's bound with its least distance.
+    /// the bottom (the inverse one's), and raises that table's bound with its least distance;
+    /// after the last row, both tables' bounds from all inner rows and columns.
     void NextDistanceRow(bool fromTop);
     /// Fills the next rows of one table (up to four, side by side); with `bounded`, raises its
     /// bound from the rows filled.
@@ -115,8 +116,8 @@ private:
     std::optional<bool> finitePoints; ///< no coordinate of the pair is infinite or not a number
     int rowsAbove = 0;          ///< distance rows 0 .. rowsAbove - 1 are computed
     int rowsBelow = 0;          ///< and rows rowsBelow .. n - 1
-    float directRowSum = 0.0f;  ///< d(0, 0) plus the row minima of rows 1 .. rowsAbove - 1
-    float inverseRowSum = 0.0f; ///< d(n-1, 0) plus the row minima of rows n-2 down to rowsBelow
+    float directRowSum = 0.0f;  ///< d(0, 0) plus the minima of inner rows 1 .. rowsAbove - 1
+    float inverseRowSum = 0.0f; ///< d(n-1, 0) plus the minima of inner rows n-2 down to rowsBelow
     float directFirst = 0.0f;   ///< d(0, 0): first cell of every direct path
     float directLast = 0.0f;    ///< d(n-1, m-1): its last cell
     float inverseFirst = 0.0f;  ///< d(n-1, 0): first cell of every inverse path
