@@ -168,7 +168,8 @@ TEST(DigitContent, TheGameFieldRecognisesEveryTemplateAsItsOwnDigit)
     }
 }
 
-// Smoke check only: the figures that matter are measured by `inkmatch eval --game-defaults`.
+// A guard against a broken set or method on the first 300 drawings (today 99 % top1 and 96.7 %
+// read); the figures that matter are measured by `inkmatch eval --game-defaults`.
 TEST(DigitContent, RecognisesMostOfTheSharedHandwriting)
 {
     const std::filesystem::path data = std::filesystem::path(INKFISH_SHARED_DATA_DIR) / "pendigits-train.unipen";
@@ -203,6 +204,6 @@ TEST(DigitContent, RecognisesMostOfTheSharedHandwriting)
             correct += best->Valid() ? 1 : 0;
         }
     }
-    EXPECT_GT(top1, static_cast<int>(kSamples) * 3 / 4);
-    EXPECT_GT(correct, static_cast<int>(kSamples) / 2);
+    EXPECT_GE(top1, static_cast<int>(kSamples) * 95 / 100);
+    EXPECT_GE(correct, static_cast<int>(kSamples) * 92 / 100);
 }
