@@ -316,7 +316,7 @@ int main(int argc, char** argv)
             std::printf("wrong %3d: %s\n", ranked[k].first, ranked[k].second.c_str());
     }
     // The unseen writers' figures over a range of thresholds, to choose the shipped one.
-    for (float t = 0.124f; t < 0.1561f; t += 0.004f)
+    for (float t = 0.124f; t < 0.1561f; t += 0.002f)
     {
         const TuneFigures f = tuner.Figures(set, holdout.empty() ? all : unseen, t, options.wrongLimit);
         std::printf("%s at %.3f: correct %.2f %%, wrong %.2f %%\n", holdout.empty() ? "all writers" : "unseen writers",
