@@ -165,6 +165,13 @@ bool WriteDigitContent(const std::filesystem::path& contentDir, DigitContent& co
            WriteFile(contentDir / kGlyphSetFile, content.glyphSetFile, error);
 }
 
+std::filesystem::path ContentFolderBesideExecutable()
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path("content") : exe.parent_path() / "content";
+}
+
 std::string PreviewGlyph(const Glyph& glyph, int side)
 {
     std::vector<std::string> rows(static_cast<std::size_t>(side), std::string(static_cast<std::size_t>(side), '.'));

@@ -44,6 +44,10 @@ bool MakeDigitContent(const std::filesystem::path& contentDir, DigitContent& con
 /// MakeDigitContent, then writes both files (each replaced only once completely written).
 bool WriteDigitContent(const std::filesystem::path& contentDir, DigitContent& content, std::string& error);
 
+/// The content folder beside the running executable (the build links it to the repository's
+/// content/), or "content" when the executable's path cannot be read.
+std::filesystem::path ContentFolderBesideExecutable();
+
 /// A text picture of a glyph on a square grid of side cells, for reviewing shapes.
 std::string PreviewGlyph(const Scrivio::InkMatch::Glyph& glyph, int side = 24);
 

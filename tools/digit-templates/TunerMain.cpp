@@ -33,13 +33,6 @@ using namespace Scrivio::InkMatch;
 namespace
 {
 
-std::filesystem::path DefaultContentFolder()
-{
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path("content") : exe.parent_path() / "content";
-}
-
 int Usage()
 {
     std::cerr << "usage: digit-template-tuner DATA.unipen [--content DIR] [--start selected|authored|empty]\n"
@@ -103,7 +96,7 @@ std::string Number(float v)
 
 int main(int argc, char** argv)
 {
-    std::filesystem::path contentDir = DefaultContentFolder();
+    std::filesystem::path contentDir = ContentFolderBesideExecutable();
     std::string dataPath, start = "selected", holdout, writePath;
     int heldRemainder = 0, heldModulus = 0;
     bool keep = false;

@@ -17,13 +17,6 @@
 namespace
 {
 
-std::filesystem::path DefaultContentFolder()
-{
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path("content") : exe.parent_path() / "content";
-}
-
 int Usage()
 {
     std::cerr << "usage: digit-templates [--content DIR] [--preview] [--preview-family NAME]\n";
@@ -34,7 +27,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    std::filesystem::path contentDir = DefaultContentFolder();
+    std::filesystem::path contentDir = DigitTemplates::ContentFolderBesideExecutable();
     bool preview = false;
     std::string family;
     for (int i = 1; i < argc; ++i)
