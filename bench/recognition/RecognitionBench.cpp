@@ -63,25 +63,22 @@ GlyphPtr RandomGlyph(std::mt19937& rng, int strokes)
     return Glyph::CreateGlyph(array, kSampleDistance);
 }
 
-void BM_Cast(benchmark::State& state, MethodCase method)
+/// `templates` number glyphs of `strokes` random curves each.
+GlyphArray RandomSet(std::mt19937& rng, int templates, int strokes)
 {
-    const int templates = static_cast<int>(state.range(0));
-    const int strokes = static_cast<int>(state.range(1));
-    std::mt19937 rng(20261223u + static_cast<unsigned>(templates * 10 + strokes));
-
     GlyphArray slots;
     for (int i = 0; i < templates; ++i)
     {
         GlyphPtr g = RandomGlyph(rng, strokes);
         slots.push_back(std::make_shared<GlyphNumberExtension>(g->strokes, "t" + std::to_string(i), i % 10));
     }
-    GlyphPtr drawn = RandomGlyph(rng, strokes);
+    return slots;
+}
 
-    double points = 0.0;
-    for (const GlyphPtr& g : slots)
-        for (const StrokePtr& s : *g)
-            points += s->Length();
-
+/// Times casting `drawn` against `slots` with the method; returns the best slot of the last
+/// cast (negative when nothing matched, which marks the run as failed).
+int TimeCasts(benchmark::State& state, const GlyphArray& slots, const GlyphPtr& drawn, MethodCase method)
+{
     GlyphDrawCore field;
     field.targetGlyphSet = std::make_shared<GlyphSet>(slots, "bench");
     field.sampleDistance = kSampleDistance;
@@ -99,6 +96,24 @@ void BM_Cast(benchmark::State& state, MethodCase method)
     }
     if (bestIndex < 0)
         state.SkipWithError("the cast matched no template");
+    return bestIndex;
+}
+
+void BM_Cast(benchmark::State& state, MethodCase method)
+{
+    const int templates = static_cast<int>(state.range(0));
+    const int strokes = static_cast<int>(state.range(1));
+    std::mt19937 rng(20261223u + static_cast<unsigned>(templates * 10 + strokes));
+
+    const GlyphArray slots = RandomSet(rng, templates, strokes);
+    GlyphPtr drawn = RandomGlyph(rng, strokes);
+
+    double points = 0.0;
+    for (const GlyphPtr& g : slots)
+        for (const StrokePtr& s : *g)
+            points += s->Length();
+
+    TimeCasts(state, slots, drawn, method);
     state.counters["templates"] = templates;
     state.counters["strokes"] = strokes;
     state.counters["points/stroke"] = points / (templates * strokes);
@@ -128,31 +143,10 @@ void BM_CastNear(benchmark::State& state, MethodCase method)
     const int strokes = static_cast<int>(state.range(1));
     std::mt19937 rng(20261224u + static_cast<unsigned>(templates * 10 + strokes));
 
-    GlyphArray slots;
-    for (int i = 0; i < templates; ++i)
-    {
-        GlyphPtr g = RandomGlyph(rng, strokes);
-        slots.push_back(std::make_shared<GlyphNumberExtension>(g->strokes, "t" + std::to_string(i), i % 10));
-    }
+    const GlyphArray slots = RandomSet(rng, templates, strokes);
     GlyphPtr drawn = NearGlyph(rng, *slots[static_cast<std::size_t>(templates / 2)], 0.02f);
 
-    GlyphDrawCore field;
-    field.targetGlyphSet = std::make_shared<GlyphSet>(slots, "bench");
-    field.sampleDistance = kSampleDistance;
-    field.matchingMethod = method.method;
-    field.generator = method.generator;
-    field.Start();
-    int bestIndex = -2;
-    field.OnGlyphCast.Add([&](int index, GlyphMatchPtr) { bestIndex = index; });
-
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(field.Cast(drawn));
-        benchmark::DoNotOptimize(bestIndex);
-        benchmark::DoNotOptimize(field.currentMatch);
-    }
-    if (bestIndex < 0)
-        state.SkipWithError("the cast matched no template");
+    const int bestIndex = TimeCasts(state, slots, drawn, method);
     state.counters["templates"] = templates;
     state.counters["strokes"] = strokes;
     state.counters["best"] = bestIndex;
