@@ -14,10 +14,10 @@ quick=0
 run_pass() { # <build dir> <label> <cmake args...>
   local dir=$1 label=$2; shift 2
   echo "== $label: configure and build ($dir)"
-  cmake -S . -B "$dir" -DINKFISH_WERROR=ON "$@" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
-  if ! cmake --build "$dir" -j "$jobs" >"$dir.build.log" 2>&1; then
-    grep -E "error|Error" "$dir.build.log" | head -40
-    echo "build failed; full log in $dir.build.log"
+  cmake -S . -B "$dir" -DINKFISH_WERROR=ON "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; return 1; }
+  if ! cmake --build "$dir" -j "$jobs" >"$dir/build.log" 2>&1; then
+    grep -E "error|Error" "$dir/build.log" | head -40
+    echo "build failed; full log in $dir/build.log"
     return 1
   fi
   echo "== $label: tests"

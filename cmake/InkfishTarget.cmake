@@ -1,4 +1,6 @@
 # Common compile settings for every target of the project.
+# -Wno-restrict: g++ 12 at -O2 warns falsely for "literal" + std::to_string(x)
+# (a known compiler fault); it is the only warning turned off.
 function(inkfish_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
     -Wnon-virtual-dtor -Wno-restrict)
