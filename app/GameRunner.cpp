@@ -16,6 +16,7 @@
 #include "platform/sdl/SdlGraphicsDevice.h"
 #include "platform/sdl/SdlPng.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/system/Application.h"
 
@@ -27,6 +28,9 @@
 
 namespace
 {
+/// Exit status of a run whose screenshot could not be written.
+constexpr int kExitWriteFailed = 1;
+
 bool EnvSet(const char* name)
 {
     const char* value = std::getenv(name);
@@ -81,6 +85,14 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         }
         replay.emplace(std::move(file.events));
     }
+    // A screenshot that could never be written (no folder, a folder or a device in the way)
+    // is a bad argument: found now, not after the frames ran.
+    if (!options.screenshot.empty())
+        if (const Status writable = Files::CheckWritable(options.screenshot); !writable)
+        {
+            err << "inkfish: cannot write the screenshot " << writable.Error() << "\n";
+            return kExitUsage;
+        }
 
     StartLog(options);
     // The player's saved state; a damaged database is moved aside and replaced
@@ -145,7 +157,7 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         else
         {
             err << "inkfish: " << saveError << "\n";
-            status = kExitNoDisplay;
+            status = kExitWriteFailed;
         }
     };
     engine.SetRenderStage([&] {

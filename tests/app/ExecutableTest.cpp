@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,4 +83,52 @@ TEST(Executable, OpensTheWindowUnderXvfbAndClosesCleanly)
     EXPECT_NE(r.output.find("window"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Closed cleanly after 30 frames"), std::string::npos) << r.output;
     std::filesystem::remove_all(TempData());
+}
+
+// A screenshot that could never be written is a bad argument, found before any
+// frame runs: one line, exit 2, and whatever is in the way is left alone.
+TEST(Executable, UnwritableScreenshotPathIsRefusedBeforeTheRun)
+{
+    const std::filesystem::path folder = TempData();
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    struct Row
+    {
+        std::filesystem::path target;
+        const char* fragment;
+    };
+    const Row rows[] = {
+        {folder / "missing" / "x.png", "does not exist"},
+        {folder, "is a folder"},
+        {folder / "fifo", "FIFO"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.target.string());
+        const Result r = RunProgram("--headless --frames 2 --screenshot '" + row.target.string() + "' --data-dir '"
+            + (folder / "data").string() + "'");
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_EQ(r.output.rfind("inkfish: cannot write the screenshot " + row.target.string(), 0), 0u) << r.output;
+        EXPECT_NE(r.output.find(row.fragment), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "more than one line: " << r.output;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "fifo"));
+    std::filesystem::remove_all(folder);
+}
+
+// A screenshot whose writing fails (the file size limit stands in for a full
+// disk) is an error, and no partial picture is left.
+TEST(Executable, FailedScreenshotWriteIsAnErrorAndLeavesNoFile)
+{
+    const std::filesystem::path folder = TempData();
+    std::filesystem::create_directories(folder / "shots");
+    const std::filesystem::path shot = folder / "shots" / "x.png";
+    const Result r = RunProgram("--headless --frames 2 --screenshot '" + shot.string() + "' --data-dir '"
+            + (folder / "data").string() + "'",
+        "trap '' XFSZ; ulimit -f 4;");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("inkfish: cannot write " + shot.string() + ": write failed"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Screenshot written"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "shots")) << "a partial file was left";
+    std::filesystem::remove_all(folder);
 }
