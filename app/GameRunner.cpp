@@ -19,8 +19,10 @@
 #include "platform/storage/Files.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/system/Application.h"
+#include "platform/system/StopSignals.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -140,6 +142,8 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     std::optional<SdlEventPump> pump;
     if (!options.headless)
         pump.emplace(*graphics);
+    // After the devices, so the handlers SDL installs give way to these.
+    StopSignals::Install();
     PointerQueue::Main().Clear();
 
     const long long frames = options.frames ? *options.frames : (options.headless ? 1 : -1);
@@ -177,6 +181,12 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     double clock = 0.0; // real time the replay follows, seconds
     while (frames < 0 || frame < frames)
     {
+        if (StopSignals::Requested())
+        {
+            Log::Info(std::string("Stopping: ") + (StopSignals::Signal() == SIGINT ? "Ctrl-C" : "SIGTERM")
+                + " received");
+            break;
+        }
         if (pump && !pump->Pump())
             break;
         if (pump)
@@ -213,5 +223,6 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     AudioDevice::SetCurrent(nullptr);
     GraphicsDevice::SetCurrent(nullptr);
     Log::Info("Closed cleanly after " + std::to_string(frame) + " frames");
+    StopSignals::Uninstall();
     return status;
 }
