@@ -438,8 +438,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
     if (backup)
     {
         if (Status copied = backup->CopyInto(store->_db); copied)
-            outcome = "restored " + std::to_string(backup->Values()) + " values from the backup taken "
-                    + backup->Taken();
+            outcome = "restored " + std::to_string(backup->Values())
+                    + (backup->Values() == 1 ? " value" : " values") + " from the backup taken " + backup->Taken();
         else
             outcome = "started a fresh store; the backup taken " + backup->Taken() + " is kept, "
                     + copied.Error();

@@ -1,5 +1,6 @@
 #include "tools/store-torture/StoreTorture.h"
 
+#include "platform/log/Log.h"
 #include "platform/storage/SettingsBackup.h"
 #include "platform/storage/SettingsStore.h"
 
@@ -184,12 +185,7 @@ StoreTortureReport RunStoreTorture(const std::filesystem::path& folder, int kill
         }
         ++report.kills;
 
-        const std::string integrity = IntegrityCheck(file);
-        if (integrity != "ok")
-        {
-            Fail(report, "after kill " + std::to_string(round) + ": database damaged: " + integrity);
-            break;
-        }
+        const std::string where = "after kill " + std::to_string(round) + ": ";
         // A writer killed while it replaced the backup leaves the old one or
         // the new one, never a part.
         if (std::filesystem::exists(SettingsBackup::PathFor(file)))
@@ -197,19 +193,30 @@ StoreTortureReport RunStoreTorture(const std::filesystem::path& folder, int kill
             Expected<SettingsBackup> backup = SettingsBackup::Read(SettingsBackup::PathFor(file));
             if (!backup)
             {
-                Fail(report, "after kill " + std::to_string(round) + ": backup damaged: " + backup.Error());
+                Fail(report, where + "backup damaged: " + backup.Error());
                 break;
             }
         }
         {
+            // Opened as the game opens it, on the files exactly as the kill
+            // left them: what a kill leaves is never reported as damage.
+            LogCapture log;
             std::unique_ptr<SettingsStore> store = SettingsStore::Open(file);
+            for (const std::string& line : log.Lines())
+                Fail(report, where + "reopening logged: " + line);
             if (!store->IsPersistent())
             {
-                Fail(report, "after kill " + std::to_string(round) + ": store did not reopen");
+                Fail(report, where + "store did not reopen");
                 break;
             }
             Verify(*store, roundFirst, lastAck, lastAck, round, report);
             next = std::max<std::int64_t>(lastAck, store->GetInt(kCounterKey, -1)) + 1;
+        }
+        const std::string integrity = IntegrityCheck(file);
+        if (integrity != "ok")
+        {
+            Fail(report, where + "database damaged: " + integrity);
+            break;
         }
     }
     report.acknowledged = lastAck + 1;
