@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,10 +34,12 @@ constexpr float kStep = 1.0f / 60.0f;
 // Frames run before timing, so text and pictures are rasterised and cached.
 constexpr int kWarmUpFrames = 5;
 
-void Frame(benchmark::State& state, std::string scene, bool window)
+/// Opens the device (a window, else headless), renders every engine step on it and loads
+/// the scene; null, with the benchmark skipped, when either fails.
+std::unique_ptr<SdlGraphicsDevice> OpenScene(benchmark::State& state, Engine& engine, const std::string& scene,
+    bool window)
 {
     Log::SetStderrEnabled(false);
-    Engine engine;
     RegisterScenes();
     std::string error;
     auto device = window
@@ -45,18 +48,29 @@ void Frame(benchmark::State& state, std::string scene, bool window)
     if (!device)
     {
         state.SkipWithError(error.c_str());
-        return;
+        return nullptr;
     }
     GraphicsDevice::SetCurrent(device.get());
-    engine.SetRenderStage([&] {
-        FrameRenderer::Render(*device);
-        device->Present();
+    engine.SetRenderStage([raw = device.get()] {
+        FrameRenderer::Render(*raw);
+        raw->Present();
     });
     if (!SceneManager::LoadScene(scene))
     {
         state.SkipWithError(("no scene " + scene).c_str());
-        return;
+        engine.SetRenderStage({});
+        GraphicsDevice::SetCurrent(nullptr);
+        return nullptr;
     }
+    return device;
+}
+
+void Frame(benchmark::State& state, std::string scene, bool window)
+{
+    Engine engine;
+    auto device = OpenScene(state, engine, scene, window);
+    if (!device)
+        return;
     for (int i = 0; i < kWarmUpFrames; ++i)
         engine.Step(kStep);
     for (auto _ : state)
@@ -95,26 +109,10 @@ std::vector<ReplayEvent> Scribble(int strokes)
 /// scribbling goes on: with the ink a field keeps bounded, the cost stays near an empty lab's.
 void ScribbledInkLab(benchmark::State& state, int before)
 {
-    Log::SetStderrEnabled(false);
     Engine engine;
-    RegisterScenes();
-    std::string error;
-    auto device = SdlGraphicsDevice::CreateHeadless(kWidth, kHeight, error);
+    auto device = OpenScene(state, engine, "ink-lab", false);
     if (!device)
-    {
-        state.SkipWithError(error.c_str());
         return;
-    }
-    GraphicsDevice::SetCurrent(device.get());
-    engine.SetRenderStage([&] {
-        FrameRenderer::Render(*device);
-        device->Present();
-    });
-    if (!SceneManager::LoadScene("ink-lab"))
-    {
-        state.SkipWithError("no scene ink-lab");
-        return;
-    }
     // Enough strokes that the timed frames never run out of scribbling.
     ReplayPlayer player(Scribble(before + 100000));
     PointerQueue::Main().Clear();
