@@ -16,10 +16,13 @@
 #include "platform/sdl/SdlGraphicsDevice.h"
 #include "platform/sdl/SdlPng.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/system/Application.h"
+#include "platform/system/StopSignals.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -27,6 +30,9 @@
 
 namespace
 {
+/// Exit status of a run whose screenshot could not be written.
+constexpr int kExitWriteFailed = 1;
+
 bool EnvSet(const char* name)
 {
     const char* value = std::getenv(name);
@@ -81,6 +87,14 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         }
         replay.emplace(std::move(file.events));
     }
+    // A screenshot that could never be written (no folder, a folder or a device in the way)
+    // is a bad argument: found now, not after the frames ran.
+    if (!options.screenshot.empty())
+        if (const Status writable = Files::CheckWritable(options.screenshot); !writable)
+        {
+            err << "inkfish: cannot write the screenshot " << writable.Error() << "\n";
+            return kExitUsage;
+        }
 
     StartLog(options);
     // The player's saved state; a damaged database is moved aside and replaced
@@ -128,6 +142,8 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     std::optional<SdlEventPump> pump;
     if (!options.headless)
         pump.emplace(*graphics);
+    // After the devices, so the handlers SDL installs give way to these.
+    StopSignals::Install();
     PointerQueue::Main().Clear();
 
     const long long frames = options.frames ? *options.frames : (options.headless ? 1 : -1);
@@ -145,7 +161,7 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         else
         {
             err << "inkfish: " << saveError << "\n";
-            status = kExitNoDisplay;
+            status = kExitWriteFailed;
         }
     };
     engine.SetRenderStage([&] {
@@ -165,6 +181,12 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     double clock = 0.0; // real time the replay follows, seconds
     while (frames < 0 || frame < frames)
     {
+        if (StopSignals::Requested())
+        {
+            Log::Info(std::string("Stopping: ") + (StopSignals::Signal() == SIGINT ? "Ctrl-C" : "SIGTERM")
+                + " received");
+            break;
+        }
         if (pump && !pump->Pump())
             break;
         if (pump)
@@ -201,5 +223,6 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     AudioDevice::SetCurrent(nullptr);
     GraphicsDevice::SetCurrent(nullptr);
     Log::Info("Closed cleanly after " + std::to_string(frame) + " frames");
+    StopSignals::Uninstall();
     return status;
 }

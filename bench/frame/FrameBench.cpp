@@ -4,18 +4,24 @@
 //   build/bin/frame_bench                       headless, software renderer
 //   xvfb-run -a build/bin/frame_bench           and a window, accelerated renderer
 //   build/bin/frame_bench --scenes=title,gallery
+//   build/bin/frame_bench --benchmark_filter=Scribble   the ink lab's free field while a
+//                                                       child scribbles on and on
 
+#include "app/Replay.h"
 #include "app/Scenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/device/FrameRenderer.h"
+#include "platform/engine/device/PointerInput.h"
 #include "platform/log/Log.h"
 #include "platform/sdl/SdlGraphicsDevice.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,10 +34,12 @@ constexpr float kStep = 1.0f / 60.0f;
 // Frames run before timing, so text and pictures are rasterised and cached.
 constexpr int kWarmUpFrames = 5;
 
-void Frame(benchmark::State& state, std::string scene, bool window)
+/// Opens the device (a window, else headless), renders every engine step on it and loads
+/// the scene; null, with the benchmark skipped, when either fails.
+std::unique_ptr<SdlGraphicsDevice> OpenScene(benchmark::State& state, Engine& engine, const std::string& scene,
+    bool window)
 {
     Log::SetStderrEnabled(false);
-    Engine engine;
     RegisterScenes();
     std::string error;
     auto device = window
@@ -40,24 +48,88 @@ void Frame(benchmark::State& state, std::string scene, bool window)
     if (!device)
     {
         state.SkipWithError(error.c_str());
-        return;
+        return nullptr;
     }
     GraphicsDevice::SetCurrent(device.get());
-    engine.SetRenderStage([&] {
-        FrameRenderer::Render(*device);
-        device->Present();
+    engine.SetRenderStage([raw = device.get()] {
+        FrameRenderer::Render(*raw);
+        raw->Present();
     });
     if (!SceneManager::LoadScene(scene))
     {
         state.SkipWithError(("no scene " + scene).c_str());
-        return;
+        engine.SetRenderStage({});
+        GraphicsDevice::SetCurrent(nullptr);
+        return nullptr;
     }
+    return device;
+}
+
+void Frame(benchmark::State& state, std::string scene, bool window)
+{
+    Engine engine;
+    auto device = OpenScene(state, engine, scene, window);
+    if (!device)
+        return;
     for (int i = 0; i < kWarmUpFrames; ++i)
         engine.Step(kStep);
     for (auto _ : state)
         engine.Step(kStep);
     state.SetLabel(device->rendererName());
     engine.SetRenderStage({});
+    GraphicsDevice::SetCurrent(nullptr);
+}
+
+/// Strokes scribbled into the ink lab's free field (reference-canvas units), each begun
+/// 0.1 s after the last ended, so no pause ever lets the field cast: short zigzags at
+/// places spread over the field.
+std::vector<ReplayEvent> Scribble(int strokes)
+{
+    std::vector<ReplayEvent> events;
+    double t = 0.1;
+    for (int s = 0; s < strokes; ++s)
+    {
+        const float x = 250.0f + static_cast<float>((s * 97) % 900);
+        const float y = 450.0f + static_cast<float>((s * 53) % 600);
+        events.push_back({t, PointerEventType::Down, x, y});
+        for (int k = 1; k <= 6; ++k)
+        {
+            t += kStep;
+            events.push_back({t, PointerEventType::Move, x + 20.0f * static_cast<float>(k),
+                y + 40.0f * std::sin(static_cast<float>(k))});
+        }
+        t += kStep;
+        events.push_back({t, PointerEventType::Up, x + 140.0f, y});
+        t += 0.1;
+    }
+    return events;
+}
+
+/// One frame of the ink lab after `before` strokes were scribbled (untimed), while the
+/// scribbling goes on: with the ink a field keeps bounded, the cost stays near an empty lab's.
+void ScribbledInkLab(benchmark::State& state, int before)
+{
+    Engine engine;
+    auto device = OpenScene(state, engine, "ink-lab", false);
+    if (!device)
+        return;
+    // Enough strokes that the timed frames never run out of scribbling.
+    ReplayPlayer player(Scribble(before + 100000));
+    PointerQueue::Main().Clear();
+    double clock = 0.0;
+    auto step = [&] {
+        clock += kStep;
+        player.Feed(clock, kWidth, kHeight, PointerQueue::Main());
+        engine.Step(kStep);
+    };
+    const double scribbled = 0.1 + before * (8 * static_cast<double>(kStep) + 0.1);
+    while (clock < scribbled)
+        step();
+    for (auto _ : state)
+        step();
+    state.SetLabel(device->rendererName() + ", " + std::to_string(before) + " strokes before");
+    engine.SetRenderStage({});
+    PointerQueue::Main().Clear();
     GraphicsDevice::SetCurrent(nullptr);
 }
 
@@ -93,6 +165,10 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(("Frame/window/" + scene).c_str(), Frame, scene, true)
                 ->Unit(benchmark::kMillisecond);
     }
+    for (const int before : {0, 200, 660})
+        benchmark::RegisterBenchmark(("Frame/software/ink-lab-scribble/" + std::to_string(before)).c_str(),
+            ScribbledInkLab, before)
+            ->Unit(benchmark::kMillisecond);
     int count = static_cast<int>(rest.size());
     benchmark::Initialize(&count, rest.data());
     benchmark::RunSpecifiedBenchmarks();

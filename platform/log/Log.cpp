@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace
 {
@@ -78,6 +79,11 @@ bool Log::SetLogFile(const std::filesystem::path& path)
         s.file.close();
     if (path.empty())
         return true;
+    // Only a regular file (or none yet): opening a FIFO to write would wait
+    // for a reader for ever, and a device or socket is no log.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return false;
     s.file.open(path, std::ios::app);
     return s.file.is_open();
 }

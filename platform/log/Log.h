@@ -30,7 +30,8 @@ public:
     /// Turns the copy to stderr on or off (on by default).
     static void SetStderrEnabled(bool enabled);
     /// Appends every later line to this file (created if needed); an empty
-    /// path closes the file. Returns false if the file cannot be opened.
+    /// path closes the file. Returns false if the file cannot be opened or
+    /// is not a regular file (a FIFO, socket, device or folder is refused).
     static bool SetLogFile(const std::filesystem::path& path);
 
     /// The text a line of this level carries, prefix included.

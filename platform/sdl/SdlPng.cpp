@@ -1,9 +1,43 @@
 #include "platform/sdl/SdlPng.h"
 
+#include "platform/storage/Files.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstring>
+
+namespace
+{
+/// An SDL stream that appends what is written to a string, so the encoder's
+/// output reaches the file through the atomic writer.
+SDL_RWops* OpenStringWriter(std::string& bytes)
+{
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream)
+        return nullptr;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &bytes;
+    stream->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        // Only asking for the position is supported: PNG is written front to back.
+        const auto size = static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+        return (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) ? size : -1;
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    stream->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
+}
+} // namespace
 
 bool SavePng(const FrameImage& image, const std::filesystem::path& path, std::string& error)
 {
@@ -20,11 +54,20 @@ bool SavePng(const FrameImage& image, const std::filesystem::path& path, std::st
         error = SDL_GetError();
         return false;
     }
-    const int result = IMG_SavePNG(surface, path.c_str());
+    std::string bytes;
+    SDL_RWops* stream = OpenStringWriter(bytes);
+    const int result = stream ? IMG_SavePNG_RW(surface, stream, 1) : -1;
     SDL_FreeSurface(surface);
     if (result != 0)
     {
         error = std::string("cannot write ") + path.string() + ": " + IMG_GetError();
+        return false;
+    }
+    // Written beside the target and renamed: a failed write leaves no partial picture.
+    const Status written = Files::WriteAtomic(path, bytes, 0666);
+    if (!written)
+    {
+        error = "cannot write " + written.Error();
         return false;
     }
     return true;

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,10 +98,35 @@ Expected<std::string> Files::ReadAll(const std::filesystem::path& path, std::uin
     return bytes;
 }
 
-Status Files::WriteAtomic(const std::filesystem::path& path, std::string_view bytes)
+Status Files::CheckWritable(const std::filesystem::path& path)
 {
-    if (path.filename().empty())
+    if (path.empty() || path.filename().empty() || path.filename() == "." || path.filename() == "..")
         return Status::Failure(path.string() + ": not a file name");
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path()
+                                                                : std::filesystem::path(".");
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0)
+        return Status::Failure(path.string() + ": the folder " + folder.string() + " does not exist");
+    if (!S_ISDIR(info.st_mode))
+        return Status::Failure(path.string() + ": " + folder.string() + " is not a folder");
+    if (::stat(path.c_str(), &info) != 0)
+    {
+        if (errno == ENOENT)
+            return Status::Ok();
+        return Status::Failure(path.string() + ": " + ErrnoText());
+    }
+    if (S_ISDIR(info.st_mode))
+        return Status::Failure(path.string() + ": is a folder, not a file");
+    if (!S_ISREG(info.st_mode))
+        return Status::Failure(path.string()
+                               + ": is a device, FIFO or socket, not a regular file; it is not replaced");
+    return Status::Ok();
+}
+
+Status Files::WriteAtomic(const std::filesystem::path& path, std::string_view bytes, unsigned newFileMode)
+{
+    if (Status writable = CheckWritable(path); !writable)
+        return writable;
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path()
                                                                 : std::filesystem::path(".");
     // A unique temporary name in the same folder, so the rename stays within
@@ -109,11 +136,12 @@ Status Files::WriteAtomic(const std::filesystem::path& path, std::string_view by
         folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-"
                   + std::to_string(counter.fetch_add(1)));
 
-    mode_t mode = 0600;
+    std::optional<mode_t> keptMode;
     if (struct stat old {}; ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        mode = old.st_mode & 07777; // a replaced file keeps its permissions
+        keptMode = old.st_mode & 07777; // a replaced file keeps its permissions
 
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                             static_cast<mode_t>(newFileMode & 0777)));
     if (fd.Get() < 0)
         return Status::Failure(path.string() + ": cannot create a temporary file: " + ErrnoText());
 
@@ -124,7 +152,7 @@ Status Files::WriteAtomic(const std::filesystem::path& path, std::string_view by
     };
     if (!WriteFully(fd.Get(), bytes))
         return fail("write failed");
-    if (::fchmod(fd.Get(), mode) != 0)
+    if (keptMode && ::fchmod(fd.Get(), *keptMode) != 0)
         return fail("cannot set permissions");
     if (::fsync(fd.Get()) != 0)
         return fail("fsync failed");

@@ -20,11 +20,22 @@ public:
     static Expected<std::string> ReadAll(const std::filesystem::path& path,
                                          std::uintmax_t maxBytes = kDefaultMaxReadBytes);
 
-    /// Replaces `path` with `bytes` so that a reader (or a crash at any
-    /// moment) sees either the old file or the new one, never a mix: writes a
-    /// temporary file in the same folder, fsyncs it, renames it over `path`
-    /// and fsyncs the folder. The folder must exist. New files get mode 0600.
-    static Status WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+    /// Whether WriteAtomic could put a file at `path`: its folder exists and
+    /// `path` is absent or a regular file. A folder, device, FIFO or socket
+    /// there is refused ("<path>: <why>"), so a writer never replaces one.
+    /// Writers call it before long work whose result would otherwise be lost.
+    static Status CheckWritable(const std::filesystem::path& path);
+
+    /// The one way this program writes a file. Replaces `path` with `bytes`
+    /// so that a reader (or a crash at any moment) sees either the old file or
+    /// the new one, never a mix: writes a temporary file in the same folder,
+    /// fsyncs it, renames it over `path` and fsyncs the folder. Refuses what
+    /// CheckWritable refuses; on any failure the old file is kept and no
+    /// temporary file is left. A replaced file keeps its permissions; a new
+    /// one gets `newFileMode` less the umask (0600: private to the user;
+    /// 0666 for files the user shares, such as pictures and tool output).
+    static Status WriteAtomic(const std::filesystem::path& path, std::string_view bytes,
+                              unsigned newFileMode = 0600);
 
     /// Resolves `name` (a relative path such as "cache/config.bin") inside
     /// `folder`. Refuses an empty name, an absolute name, any ".." part, a NUL

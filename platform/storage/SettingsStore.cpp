@@ -2,16 +2,20 @@
 
 #include "platform/log/Log.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/SettingsBackup.h"
+#include "platform/storage/internal/UtcNow.h"
+#include "platform/storage/internal/WriteAheadLog.h"
 
 #include <sqlite3.h>
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <limits>
+#include <sys/stat.h>
 #include <system_error>
+#include <vector>
 
 namespace
 {
@@ -56,16 +60,6 @@ OpenFailure Classify(int rc)
     }
 }
 
-std::string UtcStamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm utc {};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
 bool Exists(const std::filesystem::path& path)
 {
     std::error_code error;
@@ -73,16 +67,23 @@ bool Exists(const std::filesystem::path& path)
         && !error;
 }
 
+/// "<file>.corrupt-<UTC timestamp>", with a number added when that name
+/// (or its log) is taken: an earlier copy is never overwritten.
+std::string AsideName(const std::filesystem::path& file)
+{
+    const std::string base = file.string() + ".corrupt-" + UtcNow("%Y%m%dT%H%M%SZ");
+    std::string aside = base;
+    for (int n = 1; Exists(aside) || Exists(aside + "-wal"); ++n)
+        aside = base + "-" + std::to_string(n);
+    return aside;
+}
+
 /// Renames a damaged database and its write-ahead log and shared-memory
 /// files aside (a stale log must never be replayed into the fresh database).
 /// Returns the new name of the database, or empty if it could not be moved.
 std::filesystem::path MoveAside(const std::filesystem::path& file, std::string* error)
 {
-    const std::string base = file.string() + ".corrupt-" + UtcStamp();
-    std::string aside = base;
-    for (int n = 1; Exists(aside) || Exists(aside + "-wal"); ++n)
-        aside = base + "-" + std::to_string(n);
-
+    const std::string aside = AsideName(file);
     std::error_code code;
     std::filesystem::rename(file, aside, code);
     if (code)
@@ -104,6 +105,74 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string* 
         }
     }
     return aside;
+}
+
+const char* KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    return "not a file";
+}
+
+/// What stands where the database or one of SQLite's side files belongs and
+/// is not a regular file (a FIFO would block the open for ever), as in
+/// "settings.db-wal is a FIFO, not a regular file"; empty when all are
+/// regular files or absent. A link is followed, and the side files beside
+/// its target, which SQLite uses, are checked too.
+std::string NotARegularFile(const std::filesystem::path& file)
+{
+    std::vector<std::filesystem::path> bases {file};
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+    {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::canonical(file, error);
+        if (!error && target != file)
+            bases.push_back(target);
+    }
+    for (const std::filesystem::path& base : bases)
+    {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        {
+            const std::filesystem::path path = base.string() + suffix;
+            const std::string name = path.filename().string();
+            if (::lstat(path.c_str(), &info) != 0)
+                continue; // absent, or not to be looked at: SQLite reports that itself
+            if (S_ISLNK(info.st_mode))
+            {
+                if (::stat(path.c_str(), &info) != 0)
+                    return name + " is a link to nothing, not a regular file";
+                if (!S_ISREG(info.st_mode))
+                    return name + " is a link to " + KindOf(info.st_mode) + ", not a regular file";
+            }
+            else if (!S_ISREG(info.st_mode))
+                return name + " is " + KindOf(info.st_mode) + ", not a regular file";
+        }
+    }
+    return {};
+}
+
+/// Copies a damaged write-ahead log aside before the store overwrites it.
+/// Returns the copy's name, or empty with `error` set.
+std::filesystem::path CopyLogAside(const std::filesystem::path& file, std::string* error)
+{
+    const std::filesystem::path log = file.string() + "-wal";
+    const std::filesystem::path copy = AsideName(log);
+    std::error_code code;
+    if (!std::filesystem::copy_file(log, copy, code))
+    {
+        *error = code.message();
+        return {};
+    }
+    return copy;
 }
 
 /// False when the file exists, is not empty, and does not begin with the
@@ -285,41 +354,110 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
         return InMemory();
     }
 
-    for (int attempt = 0; attempt < 2; ++attempt)
+    // Refused before anything opens them: a FIFO would block for ever.
+    if (const std::string odd = NotARegularFile(file); !odd.empty())
     {
-        std::unique_ptr<SettingsStore> store(new SettingsStore());
-        std::string why;
-        OpenFailure failure = OpenDatabase(shown, true, &store->_db, &why);
-        if (failure == OpenFailure::None && !store->Prepare())
-        {
-            why = std::string("unexpected table layout: ") + sqlite3_errmsg(store->_db);
-            failure = OpenFailure::Damaged;
-        }
-        if (failure == OpenFailure::None)
-        {
-            store->_file = file;
-            return store;
-        }
-        store->Close();
-
-        if (failure == OpenFailure::Unavailable || attempt > 0)
-        {
-            Log::Error("settings " + shown + ": cannot open (" + why
-                       + "); using an in-memory store, nothing will be kept");
-            return InMemory();
-        }
-        std::string moveError;
-        const std::filesystem::path aside = MoveAside(file, &moveError);
-        if (aside.empty())
-        {
-            Log::Error("settings " + shown + " is damaged (" + why + ") and cannot be moved aside ("
-                       + moveError + "); using an in-memory store, the file is left as it is");
-            return InMemory();
-        }
-        Log::Error("settings " + shown + " is damaged (" + why + "); moved it to "
-                   + aside.string() + " and started a fresh store");
+        Log::Error("settings " + shown + ": cannot open (" + odd
+                   + "); using an in-memory store, nothing will be kept");
+        return InMemory();
     }
-    return InMemory(); // not reached: the second attempt returns above
+    // Read before SQLite replays the log and rebuilds its index.
+    const WriteAheadLogCheck log = InspectWriteAheadLog(file);
+
+    // The store, or null with `failure` and `why` set.
+    auto open = [&](OpenFailure* failure, std::string* why) {
+        std::unique_ptr<SettingsStore> store(new SettingsStore());
+        *failure = OpenDatabase(shown, true, &store->_db, why);
+        if (*failure == OpenFailure::None && !store->Prepare())
+        {
+            *why = std::string("unexpected table layout: ") + sqlite3_errmsg(store->_db);
+            *failure = OpenFailure::Damaged;
+        }
+        if (*failure != OpenFailure::None)
+            store.reset();
+        else
+            store->_file = file;
+        return store;
+    };
+    auto unavailable = [&](const std::string& why) {
+        Log::Error("settings " + shown + ": cannot open (" + why
+                   + "); using an in-memory store, nothing will be kept");
+        return InMemory();
+    };
+
+    OpenFailure failure = OpenFailure::None;
+    std::string why;
+    std::unique_ptr<SettingsStore> store = open(&failure, &why);
+    if (failure == OpenFailure::Unavailable)
+        return unavailable(why);
+    if (failure == OpenFailure::None)
+    {
+        if (log.damaged)
+        {
+            // SQLite kept what the log held before the damage. The damaged
+            // log is kept aside and emptied into the database, so the next
+            // start finds a sound store; the backup stays as it is.
+            std::string copyError;
+            const std::filesystem::path copy = CopyLogAside(file, &copyError);
+            Log::Warning("settings " + shown + ": the write-ahead log is damaged (" + log.what
+                         + "); the newest values in it are lost, the store keeps the older ones; "
+                         + (copy.empty() ? "the log could not be copied aside (" + copyError + ")"
+                                         : "the log was copied to " + copy.string()));
+            sqlite3_wal_checkpoint_v2(store->_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
+        else if (Status kept = SettingsBackup::Write(store->_db, SettingsBackup::PathFor(file)); !kept)
+        {
+            Log::Warning("settings " + shown + ": cannot keep a backup (" + kept.Error() + ")");
+        }
+        return store;
+    }
+
+    std::string moveError;
+    const std::filesystem::path aside = MoveAside(file, &moveError);
+    if (aside.empty())
+    {
+        Log::Error("settings " + shown + " is damaged (" + why + ") and cannot be moved aside (" + moveError
+                   + "); using an in-memory store, the file is left as it is");
+        return InMemory();
+    }
+    const std::string damaged = "settings " + shown + " is damaged (" + why + "); moved it to " + aside.string();
+    std::string freshWhy;
+    store = open(&failure, &freshWhy);
+    if (failure != OpenFailure::None)
+    {
+        Log::Error(damaged);
+        return unavailable(freshWhy);
+    }
+
+    // The backup of the last sound start holds all but that run's progress.
+    // It is left alone when it cannot be read, kept aside when damaged.
+    const std::filesystem::path backupFile = SettingsBackup::PathFor(file);
+    SettingsBackup::Problem problem = SettingsBackup::Problem::None;
+    Expected<SettingsBackup> backup = SettingsBackup::Read(backupFile, &problem);
+    std::string outcome;
+    if (backup)
+    {
+        if (Status copied = backup->CopyInto(store->_db); copied)
+            outcome = "restored " + std::to_string(backup->Values())
+                    + (backup->Values() == 1 ? " value" : " values") + " from the backup taken " + backup->Taken();
+        else
+            outcome = "started a fresh store; the backup taken " + backup->Taken() + " is kept, "
+                    + copied.Error();
+    }
+    else if (problem == SettingsBackup::Problem::Missing)
+        outcome = "started a fresh store; there is no backup to restore";
+    else if (problem == SettingsBackup::Problem::Damaged)
+    {
+        std::string backupMoveError;
+        const std::filesystem::path backupAside = MoveAside(backupFile, &backupMoveError);
+        outcome = "started a fresh store; the backup is damaged too (" + backup.Error() + ")"
+                + (backupAside.empty() ? " and cannot be moved aside (" + backupMoveError + ")"
+                                       : ", moved it to " + backupAside.string());
+    }
+    else
+        outcome = "started a fresh store; the backup cannot be used (" + backup.Error() + ")";
+    Log::Error(damaged + " and " + outcome);
+    return store;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenInDataFolder()

@@ -23,8 +23,15 @@ public:
     /// Opens (or creates) the store in `file`. A file that is not an SQLite
     /// database, or a damaged one, is logged as "ERROR: ", renamed to
     /// "<file>.corrupt-<UTC timestamp>" (never deleted) and replaced by a
-    /// fresh store. A folder that is missing or cannot be written gives an
-    /// in-memory store with a log line. Never returns null, never throws.
+    /// store holding the backup of the last sound start (SettingsBackup),
+    /// or a fresh one when that backup is missing or damaged too. Each open
+    /// that finds the store sound replaces the backup. A write-ahead log that
+    /// lost committed writes is logged as "WARNING: " and copied to
+    /// "<file>-wal.corrupt-<UTC timestamp>"; the store keeps what came before.
+    /// A folder that is missing or cannot be written, or anything but a
+    /// regular file where the store or its side files belong (a FIFO, a
+    /// socket, a folder), gives an in-memory store with one log line and is
+    /// left untouched. Never returns null, never throws.
     static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file);
     /// Opens "settings.db" in the data folder, creating the folder if needed.
     static std::unique_ptr<SettingsStore> OpenInDataFolder();

@@ -1,6 +1,7 @@
 #include "recognition/components/GlyphDrawInput.h"
 
 #include "platform/engine/ui/RectTransformUtility.h"
+#include "recognition/core/Stroke.h"
 
 namespace Scrivio::InkMatch
 {
@@ -51,6 +52,8 @@ void GlyphDrawInput::OnDrag(PointerEventData& eventData)
 {
     if (eventData.button != PointerButton::Primary)
         return;
+    if (InkPoints() >= kMaxInkPoints)
+        return; // the ink stops where the bound was reached
     Vec2 point;
     const bool inside = RectEventPoint(eventData.position, eventData.pressEventCamera, point);
     core.Drag(point, inside);
@@ -63,6 +66,21 @@ void GlyphDrawInput::OnEndDrag(PointerEventData& eventData)
     Vec2 point;
     const bool inside = RectEventPoint(eventData.position, eventData.pressEventCamera, point);
     core.EndDrag(point, inside);
+    const StrokeArray* pending = core.PendingStrokes();
+    if (pending && (static_cast<int>(pending->size()) >= kMaxPendingStrokes || InkPoints() >= kMaxInkPoints))
+        core.Cast();
+}
+
+int GlyphDrawInput::InkPoints() const
+{
+    std::size_t points = 0;
+    if (const StrokeArray* pending = core.PendingStrokes())
+        for (const StrokePtr& stroke : *pending)
+            if (stroke)
+                points += stroke->points.size();
+    if (const std::vector<Vec2>* inProgress = core.StrokeInProgress())
+        points += inProgress->size();
+    return static_cast<int>(points);
 }
 
 void GlyphDrawInput::OnPointerClick(PointerEventData& eventData)

@@ -26,6 +26,17 @@ public:
     using StrokeDraw = CallbackList<const StrokeArray*>;
     using PointDraw = CallbackList<const std::vector<Vec2>*>;
 
+    // The ink a field keeps is bounded, so a child scribbling on without a pause long enough
+    // for a cast neither slows the frame nor fills the memory. A written digit takes one to
+    // four strokes and a few dozen to two hundred points; going over it again a few times
+    // stays far below both bounds.
+    /// Most finished strokes waiting for a cast: the stroke that reaches it is cast at once
+    /// with the others (judged and cleared like any cast).
+    static constexpr int kMaxPendingStrokes = 24;
+    /// Most points of ink, finished strokes and the stroke in progress together: past it the
+    /// stroke in progress stops growing, and the strokes are cast when the finger lifts.
+    static constexpr int kMaxInkPoints = 1500;
+
     /// The drawing logic and every authored value (targetGlyphSet, normalizedGlyphSize,
     /// sampleDistance, castOnTap, overrideThreshold, threshold, matchingMethod, generator,
     /// alpha, sf). Set the values before the first frame.
@@ -72,6 +83,9 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;
     void OnPointerClick(PointerEventData& eventData) override;
+
+    /// Points of ink the field keeps now: the pending strokes' and the stroke in progress'.
+    int InkPoints() const;
 
 protected:
     /// Names the cast glyphs after the object and builds the method from matchingMethod.

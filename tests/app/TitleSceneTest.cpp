@@ -112,7 +112,7 @@ TEST_F(HeadlessRun, ScreenshotIntoAMissingFolderFails)
 {
     options.frames = 1;
     options.screenshot = (folder / "no" / "such" / "folder" / "x.png").string();
-    EXPECT_EQ(Run(), kExitNoDisplay);
+    EXPECT_EQ(Run(), kExitUsage);
     EXPECT_NE(errors.str().find("cannot write"), std::string::npos) << errors.str();
 }
 

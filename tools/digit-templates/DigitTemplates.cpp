@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <system_error>
 
+#include "platform/storage/Files.h"
 #include "recognition/assets/DrawInputSettings.h"
 #include "recognition/core/Glyph.h"
 #include "recognition/core/GlyphNumberExtension.h"
@@ -49,31 +49,15 @@ bool IsIdentifier(const std::string& name)
     return true;
 }
 
-/// Writes text to path through a temporary file, so a failed write leaves the old file.
+/// Writes text to path with the atomic writer, so a failed write leaves the old file.
 bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string& error)
 {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out)
-        {
-            error = path.string() + ": cannot be written";
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec)
-    {
-        error = path.string() + ": cannot be replaced (" + ec.message() + ")";
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    const Status written = Files::WriteAtomic(path, text, 0666);
+    if (!written)
+        error = written.Error();
+    return static_cast<bool>(written);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/storage/Files.h"
 #include "recognition/assets/DrawInputSettings.h"
 #include "recognition/core/GlyphDrawCore.h"
 #include "recognition/core/GlyphNumberExtension.h"
@@ -325,11 +326,9 @@ int main(int argc, char** argv)
             const TuneCandidate& t = candidates[static_cast<std::size_t>(c)];
             text += "{\"" + t.family + "\", " + Number(t.style.slant) + ", " + Number(t.style.width) + ", " + Number(t.style.waist) + "},\n";
         }
-        std::ofstream out(writePath, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out)
+        if (const Status written = Files::WriteAtomic(writePath, text, 0666); !written)
         {
-            std::cerr << writePath << ": cannot be written\n";
+            std::cerr << written.Error() << "\n";
             return 2;
         }
         std::fprintf(stderr, "wrote %s\n", writePath.c_str());

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "platform/storage/Files.h"
 #include "recognition/core/GlyphNumberExtension.h"
 #include "tools/inkmatch/Commands.h"
 #include "tools/inkmatch/ConfusionImage.h"
@@ -64,6 +65,11 @@ int RunEval(const std::vector<std::string>& argv)
     FieldDescription description;
     if (auto error = ConfigureField(args, field, description))
         return ReportError(error->message);
+
+    // A picture that could never be written is found before the long part.
+    if (auto out = args.Value("confusion"))
+        if (const Status writable = Files::CheckWritable(*out); !writable)
+            return ReportError(PictureError(*out, writable));
 
     UnipenReadResult data = ReadUnipenFile(dataPath);
     if (!data.Ok())

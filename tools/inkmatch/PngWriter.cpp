@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <fstream>
+#include <string_view>
+
+#include "platform/storage/Files.h"
 
 namespace InkMatchTool
 {
@@ -133,32 +134,20 @@ std::vector<uint8_t> EncodePng(const RgbImage& image)
 
 bool WritePng(const std::string& path, const RgbImage& image, std::string& error)
 {
-    // Write beside the target and rename, so a failed write never leaves half a picture.
     const std::vector<uint8_t> bytes = EncodePng(image);
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out)
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (out)
-            out.close();
-        if (!out)
-        {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            error = path + ": cannot write the picture";
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec)
-    {
-        std::filesystem::remove(temporary, ec);
-        error = path + ": cannot write the picture";
-        return false;
-    }
-    return true;
+    const Status written = Files::WriteAtomic(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0666);
+    if (!written)
+        error = PictureError(path, written);
+    return static_cast<bool>(written);
+}
+
+std::string PictureError(const std::string& path, const Status& refusal)
+{
+    // The writer's message starts with the path; keep only its reason.
+    const std::string prefix = path + ": ";
+    const std::string& why = refusal.Error();
+    return path + ": cannot write the picture (" + (why.rfind(prefix, 0) == 0 ? why.substr(prefix.size()) : why) + ")";
 }
 
 } // namespace InkMatchTool

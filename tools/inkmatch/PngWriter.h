@@ -2,6 +2,8 @@
 /// A minimal PNG encoder: 8-bit RGB, no filtering, zlib "stored" blocks.
 /// Files are larger than a compressing encoder's but valid for every reader.
 
+#include "platform/storage/Expected.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,8 +33,12 @@ uint32_t Adler32(const uint8_t* data, size_t size);
 /// The complete PNG file of the picture.
 std::vector<uint8_t> EncodePng(const RgbImage& image);
 
-/// Writes the PNG file; returns false (and sets `error` to a one-line
-/// message naming the file) when it cannot be written.
+/// Writes the PNG file with the atomic writer; returns false (and sets
+/// `error` to a one-line message naming the file) when it cannot be
+/// written. A folder or special file at `path` is refused, not replaced.
 bool WritePng(const std::string& path, const RgbImage& image, std::string& error);
+
+/// "<path>: cannot write the picture (<why>)" for a refusal of Files.
+std::string PictureError(const std::string& path, const Status& refusal);
 
 } // namespace InkMatchTool

@@ -2,6 +2,7 @@
 #include <limits>
 #include <iostream>
 
+#include "platform/storage/Files.h"
 #include "recognition/assets/GlyphAssets.h"
 #include "recognition/core/GlyphDrawCore.h"
 #include "tools/inkmatch/Commands.h"
@@ -60,11 +61,10 @@ int RunTrain(const std::vector<std::string>& argv)
     if (!outPath || outPath->empty())
         return ReportError("inkmatch train: --out SET.json is required (see inkmatch train --help)");
 
-    // Fail before the long part when the set could never be written.
-    const std::filesystem::path outFolder = std::filesystem::path(*outPath).parent_path();
-    std::error_code ec;
-    if (!outFolder.empty() && !std::filesystem::is_directory(outFolder, ec))
-        return ReportError(*outPath + ": the folder " + outFolder.string() + " does not exist");
+    // Fail before the long part when the set could never be written (no folder, or a folder,
+    // device or other special file in the way).
+    if (const Status writable = Files::CheckWritable(*outPath); !writable)
+        return ReportError(writable.Error());
 
     std::optional<ToolError> error;
     TrainerSettings settings;

@@ -1,5 +1,7 @@
 #include "tools/store-torture/StoreTorture.h"
 
+#include "platform/log/Log.h"
+#include "platform/storage/SettingsBackup.h"
 #include "platform/storage/SettingsStore.h"
 
 #include <sqlite3.h>
@@ -17,6 +19,8 @@ namespace
 {
 constexpr int kFirstAckTimeoutMs = 30000; // a writer under a sanitizer opens slowly
 constexpr std::size_t kMaxFailures = 20;  // enough to diagnose; the rest only repeats
+constexpr int kOpenKillEvery = 4;           // every fourth writer is killed while it opens the store
+constexpr int kFirstOpenMicroseconds = 5000; // until a writer's open was timed
 
 std::string IntKey(std::int64_t i) { return "k" + std::to_string(i); }
 std::string TextKey(std::int64_t i) { return "s" + std::to_string(i); }
@@ -122,8 +126,12 @@ StoreTortureReport RunStoreTorture(const std::filesystem::path& folder, int kill
 
     std::int64_t next = 0;     // first index of the coming writer
     std::int64_t lastAck = -1; // highest index acknowledged so far
+    int openMicroseconds = kFirstOpenMicroseconds; // fork to first acknowledgement, last timed
     for (int round = 1; round <= kills && report.failures.empty(); ++round)
     {
+        // Some writers die inside Open(), where the backup is replaced.
+        const bool killInOpen = round % kOpenKillEvery == 0;
+        const auto forked = std::chrono::steady_clock::now();
         int pipeFds[2];
         if (::pipe(pipeFds) != 0)
         {
@@ -147,9 +155,15 @@ StoreTortureReport RunStoreTorture(const std::filesystem::path& folder, int kill
 
         const std::int64_t roundFirst = next;
         std::int64_t index = -1;
-        const bool started = ReadAck(pipeFds[0], &index, kFirstAckTimeoutMs);
-        if (started)
+        bool started = false;
+        if (killInOpen)
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<int>(0, openMicroseconds)(random)));
+        else if ((started = ReadAck(pipeFds[0], &index, kFirstAckTimeoutMs)))
         {
+            openMicroseconds = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                    std::chrono::steady_clock::now() - forked)
+                                                    .count());
             lastAck = index;
             std::this_thread::sleep_for(std::chrono::microseconds(runFor(random)));
         }
@@ -163,7 +177,7 @@ StoreTortureReport RunStoreTorture(const std::filesystem::path& folder, int kill
             lastAck = index;
         ::close(pipeFds[0]);
 
-        if (!started || !WIFSIGNALED(status))
+        if ((!started && !killInOpen) || !WIFSIGNALED(status))
         {
             Fail(report, "writer " + std::to_string(round) + " did not start writing (status "
                              + std::to_string(status) + ")");
@@ -171,21 +185,38 @@ StoreTortureReport RunStoreTorture(const std::filesystem::path& folder, int kill
         }
         ++report.kills;
 
-        const std::string integrity = IntegrityCheck(file);
-        if (integrity != "ok")
+        const std::string where = "after kill " + std::to_string(round) + ": ";
+        // A writer killed while it replaced the backup leaves the old one or
+        // the new one, never a part.
+        if (std::filesystem::exists(SettingsBackup::PathFor(file)))
         {
-            Fail(report, "after kill " + std::to_string(round) + ": database damaged: " + integrity);
-            break;
+            Expected<SettingsBackup> backup = SettingsBackup::Read(SettingsBackup::PathFor(file));
+            if (!backup)
+            {
+                Fail(report, where + "backup damaged: " + backup.Error());
+                break;
+            }
         }
         {
+            // Opened as the game opens it, on the files exactly as the kill
+            // left them: what a kill leaves is never reported as damage.
+            LogCapture log;
             std::unique_ptr<SettingsStore> store = SettingsStore::Open(file);
+            for (const std::string& line : log.Lines())
+                Fail(report, where + "reopening logged: " + line);
             if (!store->IsPersistent())
             {
-                Fail(report, "after kill " + std::to_string(round) + ": store did not reopen");
+                Fail(report, where + "store did not reopen");
                 break;
             }
             Verify(*store, roundFirst, lastAck, lastAck, round, report);
             next = std::max<std::int64_t>(lastAck, store->GetInt(kCounterKey, -1)) + 1;
+        }
+        const std::string integrity = IntegrityCheck(file);
+        if (integrity != "ok")
+        {
+            Fail(report, where + "database damaged: " + integrity);
+            break;
         }
     }
     report.acknowledged = lastAck + 1;

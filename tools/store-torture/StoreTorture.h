@@ -1,8 +1,10 @@
 #pragma once
 /// Crash-durability check of the settings store: a forked writer stores keys
 /// in a loop and acknowledges each write on a pipe after the write returned;
-/// the checker kills it with SIGKILL at random moments and verifies that the
-/// database is intact and holds every acknowledged write.
+/// the checker kills it with SIGKILL at random moments (every fourth one
+/// while it opens the store and replaces the backup) and verifies that the
+/// database is intact and holds every acknowledged write, and that the
+/// backup is whole.
 
 #include <cstdint>
 #include <filesystem>
@@ -11,7 +13,7 @@
 
 struct StoreTortureReport
 {
-    int kills = 0;                      ///< writers killed while writing
+    int kills = 0;                      ///< writers killed (while opening the store or writing)
     std::int64_t acknowledged = 0;      ///< acknowledged steps over all rounds (3 writes each)
     std::vector<std::string> failures;  ///< one line per lost write or damage; empty = passed
 };

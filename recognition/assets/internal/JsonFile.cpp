@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/storage/Files.h"
 #include "recognition/assets/GlyphAssets.h"
 
 namespace Scrivio::InkMatch::internal
@@ -136,31 +137,14 @@ std::string Describe(const nlohmann::json& value)
 
 std::string WriteFileAtomically(const std::filesystem::path& path, const std::string& text)
 {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return "cannot create '" + temporary.string() + "'";
-        out << text;
-        out.flush();
-        if (!out)
-        {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return "cannot write '" + temporary.string() + "'";
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec)
-    {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return "cannot replace the file: " + ec.message();
-    }
-    return {};
+    // Shared with other readers of the files, like any document the user keeps.
+    const Status written = Files::WriteAtomic(path, text, 0666);
+    if (written)
+        return {};
+    // The caller names the file itself.
+    const std::string prefix = path.string() + ": ";
+    const std::string& error = written.Error();
+    return error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
 }
 
 } // namespace Scrivio::InkMatch::internal

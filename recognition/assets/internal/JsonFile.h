@@ -24,8 +24,9 @@ AssetResult<std::filesystem::path> ResolveAssetPath(const std::string& written,
 nlohmann::json FloatToJson(float value);
 /// The JSON type of a value in words ("a string", "an array", ...).
 std::string Describe(const nlohmann::json& value);
-/// Writes text to path through a temporary file beside it, replacing the old file only when
-/// the new one is complete. Returns an error message (without the label) or empty.
+/// Writes text to path with the program's atomic writer (Files::WriteAtomic): the old file is
+/// replaced only by a complete new one, and a folder or special file there is refused. Returns
+/// an error message (without the label) or empty.
 std::string WriteFileAtomically(const std::filesystem::path& path, const std::string& text);
 
 } // namespace Scrivio::InkMatch::internal

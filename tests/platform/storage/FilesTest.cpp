@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <random>
+#include <vector>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +73,14 @@ TEST(Files, WriteAtomicCreatesAndReplacesWithoutLeftovers)
 
     ASSERT_TRUE(Files::WriteAtomic(file, ""));
     EXPECT_EQ(ReadFile(file), "");
+
+    // A file meant to be shared gets the asked mode less the umask.
+    const mode_t oldMask = umask(022);
+    ASSERT_TRUE(Files::WriteAtomic(folder / "picture.png", "png", 0666));
+    umask(oldMask);
+    ASSERT_EQ(stat((folder / "picture.png").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    std::filesystem::remove(folder / "picture.png");
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         ++entries;
@@ -82,6 +95,83 @@ TEST(Files, WriteAtomicFailureLeavesNothing)
     ASSERT_FALSE(written);
     EXPECT_NE(written.Error().find(file.string()), std::string::npos) << written.Error();
     EXPECT_FALSE(std::filesystem::exists(folder / "missing-folder"));
+}
+
+// Only regular files are replaced: a folder, FIFO, socket or device node at the
+// target is refused and left as it was, and nothing is left beside it.
+TEST(Files, WriteAtomicRefusesFoldersAndSpecialFiles)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "sub");
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (folder / "socket").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // A node like /dev/null (needs the right to make device nodes; skipped without it).
+    struct stat null {};
+    const bool haveDevice = stat("/dev/null", &null) == 0
+        && mknod((folder / "null").c_str(), S_IFCHR | 0666, null.st_rdev) == 0;
+
+    struct Row
+    {
+        const char* name;
+        const char* fragment;
+    };
+    std::vector<Row> rows = {{"sub", "is a folder"}, {"fifo", "FIFO"}, {"socket", "socket"}};
+    if (haveDevice)
+        rows.push_back({"null", "device"});
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const std::filesystem::path target = folder / row.name;
+        const auto typeBefore = std::filesystem::symlink_status(target).type();
+        for (const Status& refused : {Files::CheckWritable(target), Files::WriteAtomic(target, "data")})
+        {
+            ASSERT_FALSE(refused);
+            EXPECT_EQ(refused.Error().rfind(target.string() + ": ", 0), 0u) << refused.Error();
+            EXPECT_NE(refused.Error().find(row.fragment), std::string::npos) << refused.Error();
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(target).type(), typeBefore) << "the node was replaced";
+    }
+    close(listener);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    EXPECT_EQ(entries, haveDevice ? 4 : 3) << "no temporary file is left behind";
+
+    EXPECT_TRUE(Files::CheckWritable(folder / "new.txt"));
+    EXPECT_NE(Files::CheckWritable(folder / "none" / "new.txt").Error().find("does not exist"), std::string::npos);
+}
+
+// A write that fails half-way (here: over the file size limit, as on a full
+// disk) keeps the old file and leaves no partial one.
+TEST(Files, WriteAtomicFailingHalfWayKeepsTheOldFile)
+{
+    TempFolder folder;
+    const std::filesystem::path file = folder / "state.bin";
+    ASSERT_TRUE(Files::WriteAtomic(file, "old"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const Status written = Files::WriteAtomic(file, std::string(64 * 1024, 'x'));
+        _exit(!written && written.Error().find("write failed") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail as it should";
+    EXPECT_EQ(ReadFile(file), "old");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1) << "no temporary file is left behind";
 }
 
 // A reader running beside a writer, and the file after the writer is killed

@@ -170,7 +170,7 @@ TEST_F(GlyphAssets, FailedSaveReportsAndKeepsTheOldFile)
     GlyphSet set({std::make_shared<Glyph>(StrokeArray{}, "a")}, "s");
     const AssetStatus noFolder = SaveGlyphSet(dir / "missing" / "s.json", set);
     EXPECT_FALSE(noFolder);
-    EXPECT_EQ(noFolder.error.rfind("s.json: cannot create", 0), 0u) << noFolder.error;
+    EXPECT_EQ(noFolder.error.rfind("s.json: the folder ", 0), 0u) << noFolder.error;
 
     const auto path = dir / "keep.json";
     ASSERT_TRUE(SaveGlyphSet(path, set));

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -371,4 +372,62 @@ TEST_F(GlyphDrawInputSceneTest, ACopyTakesTheAuthoredValuesAndNoListeners)
     StepFrames(1);
     ASSERT_NE(copy->core.CurrentMethod(), nullptr) << "built on its first frame";
     EXPECT_FLOAT_EQ(copy->Threshold(), 0.3f);
+}
+
+// Scribbling on without a pause never lets a cast countdown run out: the field casts by
+// itself when the strokes reach their bound, so the ink it keeps stays bounded.
+TEST_F(GlyphDrawInputSceneTest, StrokesPastTheBoundAreCastTogether)
+{
+    LoadField({400, 800, 600, 600}, 1.0f, false);
+    const int bound = GlyphDrawInput::kMaxPendingStrokes;
+    auto scribble = [&](int strokes) {
+        for (int s = 0; s < strokes; ++s)
+        {
+            const float x = 0.2f + 0.6f * static_cast<float>(s % 7) / 7.0f;
+            DragThrough(input->transform(), {{x, 0.3f}, {x + 0.1f, 0.6f}});
+        }
+    };
+    scribble(bound - 1);
+    EXPECT_TRUE(probe.casts.empty());
+    ASSERT_NE(input->core.PendingStrokes(), nullptr);
+    EXPECT_EQ(static_cast<int>(input->core.PendingStrokes()->size()), bound - 1);
+
+    scribble(1);
+    ASSERT_EQ(probe.casts.size(), 1u);
+    ASSERT_NE(input->castedGlyph(), nullptr);
+    EXPECT_EQ(input->castedGlyph()->Length(), bound) << "every pending stroke is in the cast";
+    EXPECT_TRUE(input->core.PendingStrokes()->empty());
+    EXPECT_EQ(input->InkPoints(), 0);
+
+    scribble(2 * bound + 3);
+    EXPECT_EQ(probe.casts.size(), 3u);
+    EXPECT_EQ(static_cast<int>(input->core.PendingStrokes()->size()), 3);
+}
+
+// One stroke that goes on and on stops growing at the point bound, and is cast when the
+// finger lifts; a digit-sized stroke is left alone.
+TEST_F(GlyphDrawInputSceneTest, AStrokeStopsGrowingAtThePointBoundAndIsCastOnRelease)
+{
+    LoadField({400, 800, 600, 600}, 1.0f, false);
+    input->core.sampleDistance = 0.005f; // about 250 samples per crossing of the field
+    std::vector<Vector2> zigzag;
+    for (int pass = 0; pass < 10; ++pass)
+        zigzag.push_back({pass % 2 == 0 ? 0.1f : 0.9f, 0.2f + 0.06f * static_cast<float>(pass)});
+    const std::vector<Vector2> digit(zigzag.begin(), zigzag.begin() + 3);
+
+    DragThrough(input->transform(), digit);
+    EXPECT_TRUE(probe.casts.empty()) << "a digit-sized stroke is kept for the cast";
+    input->ClearInput();
+
+    DragThrough(input->transform(), zigzag);
+    ASSERT_FALSE(probe.pointDraws.empty());
+    std::size_t most = 0;
+    for (const auto& shown : probe.pointDraws)
+        if (shown)
+            most = std::max(most, shown->size());
+    // One drag event may add the samples of its own step past the bound, no more.
+    EXPECT_GE(most, static_cast<std::size_t>(GlyphDrawInput::kMaxInkPoints));
+    EXPECT_LT(most, static_cast<std::size_t>(GlyphDrawInput::kMaxInkPoints) + 100);
+    ASSERT_EQ(probe.casts.size(), 1u) << "cast when the finger lifted";
+    EXPECT_EQ(input->InkPoints(), 0);
 }

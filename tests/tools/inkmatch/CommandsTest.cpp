@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "recognition/assets/GlyphAssets.h"
@@ -274,6 +276,9 @@ TEST_F(InkmatchCommand, BadInputGivesExitTwoAndOneLineNamingTheProblem)
     const std::string denseInk = folder.Write("dense.json", InkJson(dense));
     const std::string longData =
         folder.Write("long.unipen", UnipenText({KnownSamples()[0], {"1", "3", OnTablet(zigzag, 0, 0, 100)}}));
+    // A special file where an output should go is refused, never replaced.
+    const std::string fifo = (folder.Path() / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Row
     {
         const char* name;
@@ -282,6 +287,10 @@ TEST_F(InkmatchCommand, BadInputGivesExitTwoAndOneLineNamingTheProblem)
     };
     const Row rows[] = {
         {"no command", {}, "a command is needed"},
+        {"train into a FIFO", {"train", "--out", fifo, data}, fifo + ": is a device, FIFO or socket"},
+        {"train onto a folder", {"train", "--out", folder.Path().string(), data}, "is a folder, not a file"},
+        {"picture into a FIFO", {"eval", "--set", setPath, data, "--confusion", fifo},
+         fifo + ": cannot write the picture (is a device, FIFO or socket"},
         {"unknown command", {"draw"}, "unknown command 'draw'"},
         {"missing set file", {"match", "--set", missing, ink}, "absent.json"},
         {"missing ink file", {"match", "--set", setPath, missing}, missing + ": cannot open the file"},
@@ -327,6 +336,7 @@ TEST_F(InkmatchCommand, BadInputGivesExitTwoAndOneLineNamingTheProblem)
         EXPECT_NE(lines[0].find(row.expected), std::string::npos) << lines[0];
     }
     EXPECT_FALSE(std::filesystem::exists("x.json"));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(InkmatchCommand, GameDefaultsReadTheDigitFieldSettingsBesideTheExecutable)

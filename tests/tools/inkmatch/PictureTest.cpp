@@ -101,13 +101,13 @@ TEST(PngWriter, WritesWholeFilesAndReportsOnesThatCannotBeWritten)
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
     EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", RgbImage(2, 2), error));
-    EXPECT_EQ(error, "/nonexistent-folder/x.png: cannot write the picture");
+    EXPECT_EQ(error, "/nonexistent-folder/x.png: cannot write the picture (the folder /nonexistent-folder does not exist)");
     // A folder in the way: the picture cannot replace it, and nothing is left behind.
     const std::string folderPath = (folder.Path() / "taken").string();
     std::filesystem::create_directory(folderPath);
     EXPECT_FALSE(WritePng(folderPath, RgbImage(2, 2), error));
-    EXPECT_EQ(error, folderPath + ": cannot write the picture");
-    EXPECT_FALSE(std::filesystem::exists(folderPath + ".tmp"));
+    EXPECT_EQ(error, folderPath + ": cannot write the picture (is a folder, not a file)");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2) << "no temporary file";
 }
 
 TEST(BitmapFont, DrawsEveryLabelCharacterAndClipsAtTheEdge)
