@@ -15,6 +15,20 @@
 namespace Scrivio::InkMatch
 {
 
+namespace
+{
+long long PointCount(const Glyph& glyph)
+{
+    long long points = 0;
+    for (const StrokePtr& stroke : glyph)
+    {
+        if (stroke)
+            points += stroke->Length();
+    }
+    return points;
+}
+} // namespace
+
 Vec2 GlyphDrawCore::MapToFrame(Vec2 localFromCentre, float rectWidth, float rectHeight, float glyphSize)
 {
     return {localFromCentre.x / (rectWidth * glyphSize), localFromCentre.y / (rectHeight * glyphSize)};
@@ -120,7 +134,17 @@ bool GlyphDrawCore::Cast(GlyphPtr glyph)
     if (!method || !targetGlyphSet)
         return true;
     GlyphMatchPtr best;
-    const int index = method->MultiMatch(glyph, CastTargets(), best);
+    const GlyphArrayPtr& targets = CastTargets();
+    // A scribble far longer than every template is no symbol of the set, and matching it
+    // would cost work in proportion to its length (the product of its points and each
+    // template's with the warping methods): it is given the no-match verdict unmatched.
+    if (PointCount(*glyph) > kMaxCastLengthFactor * longestTemplatePoints)
+    {
+        currentMatch = nullptr;
+        OnGlyphCast.Invoke(-1, nullptr);
+        return true;
+    }
+    const int index = method->MultiMatch(glyph, targets, best);
     currentMatch = index == -1 ? nullptr : best;
     OnGlyphCast.Invoke(index, index == -1 ? nullptr : best);
     return true;
@@ -131,7 +155,15 @@ const GlyphArrayPtr& GlyphDrawCore::CastTargets()
     const GlyphSet& set = *targetGlyphSet;
     const bool same = castTargets && std::equal(castTargets->begin(), castTargets->end(), set.begin(), set.end());
     if (!same)
+    {
         castTargets = GlyphSet::ToArray(&set);
+        longestTemplatePoints = 0;
+        for (const GlyphPtr& target : *castTargets)
+        {
+            if (target)
+                longestTemplatePoints = std::max(longestTemplatePoints, PointCount(*target));
+        }
+    }
     return castTargets;
 }
 

@@ -46,6 +46,11 @@ public:
     /// bound only stops a broken configuration (a tiny sample distance or glyph size) from
     /// stalling the frame.
     static constexpr int kMaxSamplesPerDrag = 100000;
+    /// A cast glyph with more points than this many times the longest template of the set (all
+    /// strokes together) is not matched: it gets the no-match verdict (-1, nullptr). Written
+    /// digits at the game's spacing reach at most 1.1 times the longest digit template; the
+    /// bound keeps a scribble from costing more than a few real casts.
+    static constexpr long long kMaxCastLengthFactor = 3;
 
     /// Maps a point given relative to the field rectangle's centre into the field frame:
     /// x / (width * normalizedGlyphSize), y / (height * normalizedGlyphSize).
@@ -67,7 +72,8 @@ public:
 
     /// Casts the pending strokes; false, with no other effect, when none are pending.
     bool Cast();
-    /// Matches the given glyph and raises OnGlyphCast; false only for an absent glyph.
+    /// Matches the given glyph and raises OnGlyphCast; false only for an absent glyph. A glyph
+    /// far longer than every template is not matched (see kMaxCastLengthFactor).
     bool Cast(GlyphPtr glyph);
     /// Cast(); when that had nothing to cast and `recast` is set, matches castedGlyph again.
     void PerformCast(bool recast);
@@ -134,6 +140,7 @@ private:
     std::unique_ptr<MatchingMethod> method;
     Vec2 prevPos;
     GlyphArrayPtr castTargets;
+    long long longestTemplatePoints = 0; ///< points of the longest glyph of castTargets
 };
 
 } // namespace Scrivio::InkMatch
