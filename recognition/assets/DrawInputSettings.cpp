@@ -25,6 +25,7 @@ const std::map<std::string, int>& MethodNames()
         {"SqrDistanceMatchingMethod", 2},
         {"SqrMemoryMatchingMethod", 3},
         {"LegendreMatchingMethod", 4},
+        {"SqrDistanceMarginMatchingMethod", 5},
     };
     return names;
 }
@@ -125,6 +126,7 @@ void DrawInputSettings::ApplyTo(GlyphDrawCore& field) const
     field.generator = generator;
     field.alpha = alpha;
     field.sf = sf;
+    field.margin = margin;
     field.matchingMethod = matchingMethod;
     // A method built from the old values would keep them (alpha, generator, threshold).
     if (field.CurrentMethod())
@@ -161,7 +163,7 @@ AssetResult<DrawInputSettings> LoadDrawInputSettings(const std::filesystem::path
         {"matchingMethod",
          [&](const json& v) {
              int value = -1;
-             std::string problem = ReadEnum(v, MethodNames(), -1, 4, value);
+             std::string problem = ReadEnum(v, MethodNames(), -1, 5, value);
              settings.matchingMethod = static_cast<Matching_Method>(value);
              return problem;
          }},
@@ -174,6 +176,7 @@ AssetResult<DrawInputSettings> LoadDrawInputSettings(const std::filesystem::path
          }},
         {"alpha", [&](const json& v) { return ReadFloat(v, 0.0, 1.0, true, settings.alpha); }},
         {"sf", [&](const json& v) { return ReadFloat(v, 0.0, inf, true, settings.sf); }},
+        {"margin", [&](const json& v) { return ReadFloat(v, 0.0, inf, true, settings.margin); }},
         {"overrideThreshold", [&](const json& v) { return ReadBool(v, settings.overrideThreshold); }},
         {"threshold", [&](const json& v) { return ReadFloat(v, 0.0, inf, true, settings.threshold); }},
         {"sampleDistance", [&](const json& v) { return ReadFloat(v, 0.0, inf, true, settings.sampleDistance); }},

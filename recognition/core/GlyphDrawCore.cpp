@@ -6,6 +6,7 @@
 #include "recognition/core/Glyph.h"
 #include "recognition/core/LegendreMatchingMethod.h"
 #include "recognition/core/LegendreSobolevSeries.h"
+#include "recognition/core/MarginMatchingMethod.h"
 #include "recognition/core/SqrDTWMatchingMemoryCostMethod.h"
 #include "recognition/core/SqrDistanceDTWMatchingMethod.h"
 #include "recognition/core/SqrDistanceMatchingMethod.h"
@@ -192,6 +193,7 @@ float GlyphDrawCore::Threshold() const
     case Matching_Method::SqrDTWMatchingMemoryCostMethod:
     case Matching_Method::SqrDistanceMatchingMethod:
     case Matching_Method::SqrMemoryMatchingMethod:
+    case Matching_Method::SqrDistanceMarginMatchingMethod:
         return kPointMethodThreshold;
     case Matching_Method::LegendreMatchingMethod:
         return kLegendreThreshold;
@@ -225,6 +227,10 @@ void GlyphDrawCore::SetMethod(Matching_Method value)
         break;
     case Matching_Method::SqrMemoryMatchingMethod:
         built = std::make_unique<SqrMemoryMatchingMethod>(alpha, kPointMethodThreshold);
+        break;
+    case Matching_Method::SqrDistanceMarginMatchingMethod:
+        built = std::make_unique<MarginMatchingMethod>(
+            std::make_unique<SqrDistanceMatchingMethod>(kPointMethodThreshold), margin, kPointMethodThreshold);
         break;
     case Matching_Method::LegendreMatchingMethod:
         if (generator == Series_Generator::LegendreSobolevSeries)

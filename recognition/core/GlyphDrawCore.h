@@ -25,6 +25,9 @@ enum class Matching_Method : int
     SqrDistanceMatchingMethod = 2,
     SqrMemoryMatchingMethod = 3,
     LegendreMatchingMethod = 4,
+    /// The squared distance, rejecting drawings that another number (or the drawing mirrored)
+    /// nearly fits as well (MarginMatchingMethod).
+    SqrDistanceMarginMatchingMethod = 5,
 };
 
 /// The series generator of the Legendre method.
@@ -42,6 +45,8 @@ public:
     static constexpr float kPointMethodThreshold = 0.09f;
     static constexpr int kLegendreDegree = 12;
     static constexpr float kLegendreThreshold = 1.6f;
+    /// Lead of the best number over its rivals below which method 5 raises the cost.
+    static constexpr float kDefaultMargin = 0.1f;
     /// Most samples one drag event adds. A finger crosses a field in a few dozen samples; the
     /// bound only stops a broken configuration (a tiny sample distance or glyph size) from
     /// stalling the frame.
@@ -118,6 +123,7 @@ public:
     Series_Generator generator = Series_Generator::None;    ///< series of the Legendre method
     float alpha = 0.5f;                       ///< memory factor of methods 1 and 3
     float sf = 1.0f;                          ///< Sobolev factor of the Legendre-Sobolev series
+    float margin = kDefaultMargin;            ///< lead over rival numbers of method 5
     std::string objectName;                   ///< names the cast glyph "NewGlyph [objectName]"
 
     /// Raised after every matched cast: the best slot and its match, or (-1, nullptr).
