@@ -37,6 +37,7 @@ const MethodCase kMethods[] = {
     {"dtw-memory", Matching_Method::SqrDTWMatchingMemoryCostMethod, Series_Generator::None},
     {"legendre", Matching_Method::LegendreMatchingMethod, Series_Generator::LegendreSeries},
     {"legendre-sobolev", Matching_Method::LegendreMatchingMethod, Series_Generator::LegendreSobolevSeries},
+    {"sqr-margin", Matching_Method::SqrDistanceMarginMatchingMethod, Series_Generator::None},
 };
 
 /// A smooth stroke: a cubic Bézier curve through four random control points.

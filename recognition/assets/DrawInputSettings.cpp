@@ -26,6 +26,7 @@ const std::map<std::string, int>& MethodNames()
         {"SqrMemoryMatchingMethod", 3},
         {"LegendreMatchingMethod", 4},
         {"SqrDistanceMarginMatchingMethod", 5},
+        {"SqrDistanceDTWMarginMatchingMethod", 6},
     };
     return names;
 }
@@ -163,7 +164,7 @@ AssetResult<DrawInputSettings> LoadDrawInputSettings(const std::filesystem::path
         {"matchingMethod",
          [&](const json& v) {
              int value = -1;
-             std::string problem = ReadEnum(v, MethodNames(), -1, 5, value);
+             std::string problem = ReadEnum(v, MethodNames(), -1, 6, value);
              settings.matchingMethod = static_cast<Matching_Method>(value);
              return problem;
          }},

@@ -194,6 +194,7 @@ float GlyphDrawCore::Threshold() const
     case Matching_Method::SqrDistanceMatchingMethod:
     case Matching_Method::SqrMemoryMatchingMethod:
     case Matching_Method::SqrDistanceMarginMatchingMethod:
+    case Matching_Method::SqrDistanceDTWMarginMatchingMethod:
         return kPointMethodThreshold;
     case Matching_Method::LegendreMatchingMethod:
         return kLegendreThreshold;
@@ -231,6 +232,10 @@ void GlyphDrawCore::SetMethod(Matching_Method value)
     case Matching_Method::SqrDistanceMarginMatchingMethod:
         built = std::make_unique<MarginMatchingMethod>(
             std::make_unique<SqrDistanceMatchingMethod>(kPointMethodThreshold), margin, kPointMethodThreshold);
+        break;
+    case Matching_Method::SqrDistanceDTWMarginMatchingMethod:
+        built = std::make_unique<MarginMatchingMethod>(
+            std::make_unique<SqrDistanceDTWMatchingMethod>(kPointMethodThreshold), margin, kPointMethodThreshold);
         break;
     case Matching_Method::LegendreMatchingMethod:
         if (generator == Series_Generator::LegendreSobolevSeries)

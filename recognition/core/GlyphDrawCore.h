@@ -28,6 +28,8 @@ enum class Matching_Method : int
     /// The squared distance, rejecting drawings that another number (or the drawing mirrored)
     /// nearly fits as well (MarginMatchingMethod).
     SqrDistanceMarginMatchingMethod = 5,
+    /// Warping with the same margin test (MarginMatchingMethod over SqrDistanceDTWMatchingMethod).
+    SqrDistanceDTWMarginMatchingMethod = 6,
 };
 
 /// The series generator of the Legendre method.

@@ -10,7 +10,9 @@
 #
 # The picked sets are kept in WORK_DIR/<fold>/ and reused by later runs (delete WORK_DIR to pick
 # again); eval options (--threshold, --margin, --adapt, --mirror) apply to every fold. Setting
-# DIGITS=2345679 reads only those digits. Needs bash, awk and python3.
+# DIGITS=2345679 reads only those digits; METHOD=SqrDistanceMatchingMethod (a name of the
+# settings' matchingMethod) reads with another method; TUNE="..." replaces the tuner's options.
+# Needs bash, awk and python3.
 set -euo pipefail
 build=$1 data=$2 work=$3
 shift 3
@@ -20,8 +22,9 @@ for k in 0 1 2 3 4; do
   f="$work/$k"
   mkdir -p "$f"
   if [ ! -s "$f/selection.inc" ]; then
-    "$build/bin/digit-template-tuner" "$data" --start authored --threshold 0.14 --penalty 4 --max 400 \
-      --min-gain 2 --min-writers 2 --groups 2 --prune-harmful --no-removals --holdout "$k/5" \
+    # shellcheck disable=SC2086
+    "$build/bin/digit-template-tuner" "$data" ${TUNE:---start authored --threshold 0.14 --penalty 4 --max 400 \
+      --min-gain 2 --min-writers 2 --groups 2 --prune-harmful --no-removals} --holdout "$k/5" \
       --write "$f/selection.inc" > "$f/tuner.log" 2>&1
   fi
   if [ ! -x "$f/inkmatch" ]; then
@@ -29,6 +32,12 @@ for k in 0 1 2 3 4; do
     "$build/bin/digit-templates" --content "$f/content" --selection "$f/selection.inc" > /dev/null
     cp "$build/bin/inkmatch" "$f/inkmatch"
   fi
+  # The game's settings, with the method replaced when METHOD is given.
+  sed -E "s/\"matchingMethod\": *\"[A-Za-z]+\"/\"matchingMethod\": \"${METHOD:-GAME}\"/" \
+    "$build/bin/content/recognition/digit-field.json" > "$f/field.json"
+  if [ -n "${METHOD:-}" ]; then cp "$f/field.json" "$f/content/recognition/digit-field.json"
+  else cp "$build/bin/content/recognition/digit-field.json" "$f/content/recognition/digit-field.json"; fi
+  rm -f "$f/field.json"
   # The fold's writers (the .COMMENT after each .SEGMENT names the writer), of the chosen digits.
   awk -v k="$k" -v digits="$digits" '
     /^\.SEGMENT/ { if (n) flush(); n = 1; buf = $0 "\n"; w = -1; match($0, /"[^"]*"/);
@@ -37,10 +46,11 @@ for k in 0 1 2 3 4; do
     function flush() { if (w % 5 == k && index(digits, label)) out = out buf }
     END { if (n) flush(); printf "%s%s", head, out }' "$data" > "$f/held.unipen"
 done
-# The settings file of each fold's content is the repository's (copied from the build), so the
-# folds are read with the game's method, margin and threshold unless the options override them.
+# Each fold's content has the game's settings file, so the folds are read with the game's
+# method, margin and threshold unless METHOD or the options override them.
 python3 - "$work" "$@" <<'PY'
-import json, subprocess, sys
+import json, signal, subprocess, sys
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
 from concurrent.futures import ThreadPoolExecutor
 work, options = sys.argv[1], sys.argv[2:]
 def run(k):

@@ -127,6 +127,7 @@ const std::vector<MethodChoice>& MethodChoices()
         {"legendre", Matching_Method::LegendreMatchingMethod, Series_Generator::LegendreSeries},
         {"legendre-sobolev", Matching_Method::LegendreMatchingMethod, Series_Generator::LegendreSobolevSeries},
         {"sqr-margin", Matching_Method::SqrDistanceMarginMatchingMethod, Series_Generator::None},
+        {"dtw-margin", Matching_Method::SqrDistanceDTWMarginMatchingMethod, Series_Generator::None},
     };
     return choices;
 }
@@ -162,6 +163,9 @@ std::unique_ptr<MatchingMethod> MakeMethod(const MethodChoice& choice, float alp
         return std::make_unique<SqrMemoryMatchingMethod>(alpha, kPointThreshold);
     case Matching_Method::SqrDistanceMarginMatchingMethod:
         return std::make_unique<MarginMatchingMethod>(std::make_unique<SqrDistanceMatchingMethod>(kPointThreshold),
+                                                      GlyphDrawCore::kDefaultMargin, kPointThreshold);
+    case Matching_Method::SqrDistanceDTWMarginMatchingMethod:
+        return std::make_unique<MarginMatchingMethod>(std::make_unique<SqrDistanceDTWMatchingMethod>(kPointThreshold),
                                                       GlyphDrawCore::kDefaultMargin, kPointThreshold);
     case Matching_Method::LegendreMatchingMethod:
         if (choice.generator == Series_Generator::LegendreSobolevSeries)

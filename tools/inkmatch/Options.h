@@ -59,7 +59,7 @@ struct MethodChoice
 };
 
 /// The method names: sqr-distance, sqr-memory, dtw, dtw-memory, legendre, legendre-sobolev,
-/// sqr-margin.
+/// sqr-margin, dtw-margin.
 const std::vector<MethodChoice>& MethodChoices();
 /// The choice for a name, or nullopt for an unknown name.
 std::optional<MethodChoice> FindMethod(const std::string& name);

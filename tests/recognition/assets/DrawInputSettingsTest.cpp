@@ -74,7 +74,7 @@ TEST_F(DrawInputSettingsTest, BadValuesNameTheKey)
     };
     const Case cases[] = {
         {R"({"matchingMethd": 2})", "s.json: unknown key 'matchingMethd'"},
-        {R"({"matchingMethod": 6})", "s.json: \"matchingMethod\" must lie between -1 and 5"},
+        {R"({"matchingMethod": 7})", "s.json: \"matchingMethod\" must lie between -1 and 6"},
         {R"({"margin": -0.1})", "s.json: \"margin\" must be at least 0"},
         {R"({"matchingMethod": "Fast"})", "s.json: \"matchingMethod\" 'Fast' is not one of its names"},
         {R"({"generator": 1.5})", "s.json: \"generator\" is a number, not an integer or a name"},
