@@ -59,7 +59,8 @@ public:
 
     /// From now on the field matches its set together with the templates learned by
     /// `handwriting` (which must outlive this component). The field's set at the first call is
-    /// the shipped one; a later call only changes the store.
+    /// the shipped one; a later call only changes the store. A copy of this component starts
+    /// without a store: call it on the copy as well.
     void UsePersonalHandwriting(PersonalHandwriting& handwriting);
     /// Learns the field's last cast drawing as a template of `digit`, for the store given to
     /// UsePersonalHandwriting. Call it once the drawing is known to be that digit: the answer
