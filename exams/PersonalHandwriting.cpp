@@ -21,6 +21,7 @@ namespace
 constexpr int kFormatVersion = 1;
 /// Far above what the store writes (60 digits × strokes × about 80 points).
 constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+constexpr double kMaxCoordinate = 1000.0;
 
 /// The templates of a parsed file, or an empty message and false on the first fault.
 bool ReadTemplates(const json& root, PersonalTemplates& out, std::string& problem)
@@ -50,12 +51,15 @@ bool ReadTemplates(const json& root, PersonalTemplates& out, std::string& proble
             std::vector<Vec2> points;
             for (const json& point : stroke)
             {
-                if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number())
+                // A cast drawing lies within a few units of the origin.
+                if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number() ||
+                    !(std::abs(point[0].get<double>()) <= kMaxCoordinate) ||
+                    !(std::abs(point[1].get<double>()) <= kMaxCoordinate))
                 {
-                    problem = "a point that is not two numbers";
+                    problem = "a point that is not two numbers of a drawing";
                     return false;
                 }
-                points.push_back({point[0].get<float>(), point[1].get<float>()});
+                points.push_back({static_cast<float>(point[0].get<double>()), static_cast<float>(point[1].get<double>())});
             }
             strokes.push_back(std::make_shared<Stroke>(std::move(points)));
         }

@@ -165,6 +165,7 @@ TEST_F(PersonalHandwritingTest, ADamagedFileIsSetAsideAndLearningStartsAgain)
         {"another version", R"({"version": 9, "templates": []})"},
         {"a digit out of range", R"({"version": 1, "templates": [{"digit": 12, "strokes": [[[0, 0], [0, 1]]]}]})"},
         {"a point of three numbers", R"({"version": 1, "templates": [{"digit": 1, "strokes": [[[0, 0, 0], [0, 1]]]}]})"},
+        {"a point far outside any drawing", R"({"version": 1, "templates": [{"digit": 1, "strokes": [[[0, 1e300], [0, 1]]]}]})"},
     };
     int aside = 0;
     for (const Case& c : cases)
