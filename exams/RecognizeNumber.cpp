@@ -130,6 +130,25 @@ void RecognizeNumber::ClearDrawing()
     StopNotification();
 }
 
+void RecognizeNumber::UsePersonalHandwriting(PersonalHandwriting& handwriting)
+{
+    GlyphDrawInput* input = glyphDrawInput.get();
+    if (!input)
+        return;
+    if (!_handwriting)
+        _shippedSet = input->core.targetGlyphSet;
+    _handwriting = &handwriting;
+    input->core.targetGlyphSet = handwriting.CombinedSet(_shippedSet);
+}
+
+bool RecognizeNumber::LearnDrawing(int digit)
+{
+    GlyphDrawInput* input = glyphDrawInput.get();
+    if (!_handwriting || !input || !input->castedGlyph())
+        return false;
+    return _handwriting->Learn(input->castedGlyph(), digit);
+}
+
 void RecognizeNumber::BindTo(PointerPressEvents& press)
 {
     _press = &press;

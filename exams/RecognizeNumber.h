@@ -8,7 +8,10 @@
 /// Bind OnPointerDown/OnPointerUp to the field's pointer events and GlyphCastResult to the
 /// field input's OnGlyphCast (BindTo does all three for a field with PointerPressEvents).
 
+#include <memory>
+
 #include "exams/NumberDrawnListener.h"
+#include "exams/PersonalHandwriting.h"
 #include "exams/RecognitionType.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -54,6 +57,17 @@ public:
     /// drops a pending notification.
     void ClearDrawing();
 
+    /// From now on the field matches its set together with the templates learned by
+    /// `handwriting` (which must outlive this component). The field's set at the first call is
+    /// the shipped one; a later call only changes the store. A copy of this component starts
+    /// without a store: call it on the copy as well.
+    void UsePersonalHandwriting(PersonalHandwriting& handwriting);
+    /// Learns the field's last cast drawing as a template of `digit`, for the store given to
+    /// UsePersonalHandwriting. Call it once the drawing is known to be that digit: the answer
+    /// was judged right, or a practice field read the digit it asked for. False when there is
+    /// no store, no cast drawing, or the drawing cannot be learned.
+    bool LearnDrawing(int digit);
+
     /// Subscribes this field to `press` (pointer down and up) and to its input's OnGlyphCast;
     /// the subscriptions end when this component is destroyed. Bind a copy again.
     void BindTo(PointerPressEvents& press);
@@ -73,6 +87,8 @@ private:
 
     static constexpr float kScalingUpSpeed = 10.0f;
 
+    PersonalHandwriting* _handwriting = nullptr;
+    std::shared_ptr<Scrivio::InkMatch::GlyphSet> _shippedSet;
     int _currentNumber = 0;
     float _castTime = 0.0f;
     bool _isDrawing = false;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ const MethodCase kMethods[] = {
     {"dtw-memory", Matching_Method::SqrDTWMatchingMemoryCostMethod, Series_Generator::None},
     {"legendre", Matching_Method::LegendreMatchingMethod, Series_Generator::LegendreSeries},
     {"legendre-sobolev", Matching_Method::LegendreMatchingMethod, Series_Generator::LegendreSobolevSeries},
+    {"sqr-margin", Matching_Method::SqrDistanceMarginMatchingMethod, Series_Generator::None},
 };
 
 /// A smooth stroke: a cubic Bézier curve through four random control points.
@@ -185,43 +187,77 @@ std::vector<GlyphPtr> DigitDrawings(const GlyphSet& set, float sampleDistance)
     return drawings;
 }
 
-/// A cast of a digit field with the game's settings and templates (content/recognition/
-/// digit-field.json), the method replaced by `method`; the drawings take turns.
-void BM_CastDigitField(benchmark::State& state, MethodCase method)
+/// A field with the game's digit settings and templates (content/recognition/digit-field.json),
+/// the method replaced by `method`; nullptr, with the run marked failed, when they cannot be read.
+std::unique_ptr<GlyphDrawCore> DigitField(benchmark::State& state, MethodCase method)
 {
     const auto settings = LoadDrawInputSettings(INKFISH_CONTENT_DIR "/recognition/digit-field.json");
     if (!settings)
     {
         state.SkipWithError(settings.Error().c_str());
-        return;
+        return nullptr;
     }
     const auto set = settings.Value().LoadGlyphSetAsset();
     if (!set || !set.Value())
     {
         state.SkipWithError("the digit field's glyph set could not be loaded");
-        return;
+        return nullptr;
     }
-    GlyphDrawCore field;
-    settings.Value().ApplyTo(field);
-    field.targetGlyphSet = set.Value();
-    field.matchingMethod = method.method;
-    field.generator = method.generator;
-    field.Start();
-    const std::vector<GlyphPtr> drawings = DigitDrawings(*set.Value(), field.sampleDistance);
+    auto field = std::make_unique<GlyphDrawCore>();
+    settings.Value().ApplyTo(*field);
+    field->targetGlyphSet = set.Value();
+    field->matchingMethod = method.method;
+    field->generator = method.generator;
+    field->Start();
+    return field;
+}
+
+/// A cast of a digit field with the game's settings and templates; the drawings take turns.
+void BM_CastDigitField(benchmark::State& state, MethodCase method)
+{
+    const std::unique_ptr<GlyphDrawCore> field = DigitField(state, method);
+    if (!field)
+        return;
+    const std::vector<GlyphPtr> drawings = DigitDrawings(*field->targetGlyphSet, field->sampleDistance);
     int matched = 0;
-    field.OnGlyphCast.Add([&](int index, GlyphMatchPtr) { matched += index >= 0; });
+    field->OnGlyphCast.Add([&](int index, GlyphMatchPtr) { matched += index >= 0; });
 
     std::size_t next = 0;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(field.Cast(drawings[next]));
-        benchmark::DoNotOptimize(field.currentMatch);
+        benchmark::DoNotOptimize(field->Cast(drawings[next]));
+        benchmark::DoNotOptimize(field->currentMatch);
         next = next + 1 == drawings.size() ? 0 : next + 1;
     }
     if (matched == 0)
         state.SkipWithError("the casts matched no template");
-    state.counters["templates"] = set.Value()->Length();
+    state.counters["templates"] = field->targetGlyphSet->Length();
     state.counters["drawings"] = static_cast<double>(drawings.size());
+}
+
+/// A scribble in a digit field: one stroke through `points` random points of the glyph square
+/// (1,900 of them make a stroke of about 1,000 glyph units, the longest drawing the tools
+/// accept; 20 make one just short enough to be matched).
+void BM_CastScribble(benchmark::State& state, MethodCase method)
+{
+    const std::unique_ptr<GlyphDrawCore> field = DigitField(state, method);
+    if (!field)
+        return;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> coord(-0.5f, 0.5f);
+    std::vector<Vec2> points;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        points.push_back({coord(rng), coord(rng)});
+    const GlyphPtr scribble = Glyph::CreateGlyph({std::make_shared<Stroke>(points)}, field->sampleDistance);
+    int matched = 0;
+    field->OnGlyphCast.Add([&](int index, GlyphMatchPtr) { matched = index >= 0; });
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(field->Cast(scribble));
+        benchmark::DoNotOptimize(field->currentMatch);
+    }
+    state.counters["points"] = scribble->Length() ? (*scribble)[0]->Length() : 0;
+    state.counters["matched"] = matched;
 }
 
 int RegisterAll()
@@ -241,6 +277,12 @@ int RegisterAll()
                 ->Unit(benchmark::kMicrosecond);
     for (const MethodCase& method : kMethods)
         benchmark::RegisterBenchmark(("CastDigitField/" + std::string(method.name)).c_str(), BM_CastDigitField, method)
+            ->Unit(benchmark::kMicrosecond);
+    for (const MethodCase& method : kMethods)
+        benchmark::RegisterBenchmark(("CastScribble/" + std::string(method.name)).c_str(), BM_CastScribble, method)
+            ->Arg(20)
+            ->Arg(1900)
+            ->ArgName("points")
             ->Unit(benchmark::kMicrosecond);
     return 0;
 }

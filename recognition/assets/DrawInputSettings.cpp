@@ -25,6 +25,8 @@ const std::map<std::string, int>& MethodNames()
         {"SqrDistanceMatchingMethod", 2},
         {"SqrMemoryMatchingMethod", 3},
         {"LegendreMatchingMethod", 4},
+        {"SqrDistanceMarginMatchingMethod", 5},
+        {"SqrDistanceDTWMarginMatchingMethod", 6},
     };
     return names;
 }
@@ -125,6 +127,7 @@ void DrawInputSettings::ApplyTo(GlyphDrawCore& field) const
     field.generator = generator;
     field.alpha = alpha;
     field.sf = sf;
+    field.margin = margin;
     field.matchingMethod = matchingMethod;
     // A method built from the old values would keep them (alpha, generator, threshold).
     if (field.CurrentMethod())
@@ -161,7 +164,7 @@ AssetResult<DrawInputSettings> LoadDrawInputSettings(const std::filesystem::path
         {"matchingMethod",
          [&](const json& v) {
              int value = -1;
-             std::string problem = ReadEnum(v, MethodNames(), -1, 4, value);
+             std::string problem = ReadEnum(v, MethodNames(), -1, 6, value);
              settings.matchingMethod = static_cast<Matching_Method>(value);
              return problem;
          }},
@@ -174,6 +177,7 @@ AssetResult<DrawInputSettings> LoadDrawInputSettings(const std::filesystem::path
          }},
         {"alpha", [&](const json& v) { return ReadFloat(v, 0.0, 1.0, true, settings.alpha); }},
         {"sf", [&](const json& v) { return ReadFloat(v, 0.0, inf, true, settings.sf); }},
+        {"margin", [&](const json& v) { return ReadFloat(v, 0.0, inf, true, settings.margin); }},
         {"overrideThreshold", [&](const json& v) { return ReadBool(v, settings.overrideThreshold); }},
         {"threshold", [&](const json& v) { return ReadFloat(v, 0.0, inf, true, settings.threshold); }},
         {"sampleDistance", [&](const json& v) { return ReadFloat(v, 0.0, inf, true, settings.sampleDistance); }},

@@ -19,6 +19,7 @@ struct DrawInputSettings
     Series_Generator generator = Series_Generator::None;
     float alpha = 0.5f;
     float sf = 1.0f;
+    float margin = GlyphDrawCore::kDefaultMargin;
     bool overrideThreshold = false;
     float threshold = GlyphDrawCore::kPointMethodThreshold;
     float sampleDistance = 0.05f;

@@ -6,6 +6,7 @@
 #include "recognition/core/Glyph.h"
 #include "recognition/core/LegendreMatchingMethod.h"
 #include "recognition/core/LegendreSobolevSeries.h"
+#include "recognition/core/MarginMatchingMethod.h"
 #include "recognition/core/SqrDTWMatchingMemoryCostMethod.h"
 #include "recognition/core/SqrDistanceDTWMatchingMethod.h"
 #include "recognition/core/SqrDistanceMatchingMethod.h"
@@ -14,6 +15,20 @@
 
 namespace Scrivio::InkMatch
 {
+
+namespace
+{
+long long PointCount(const Glyph& glyph)
+{
+    long long points = 0;
+    for (const StrokePtr& stroke : glyph)
+    {
+        if (stroke)
+            points += stroke->Length();
+    }
+    return points;
+}
+} // namespace
 
 Vec2 GlyphDrawCore::MapToFrame(Vec2 localFromCentre, float rectWidth, float rectHeight, float glyphSize)
 {
@@ -120,7 +135,17 @@ bool GlyphDrawCore::Cast(GlyphPtr glyph)
     if (!method || !targetGlyphSet)
         return true;
     GlyphMatchPtr best;
-    const int index = method->MultiMatch(glyph, CastTargets(), best);
+    const GlyphArrayPtr& targets = CastTargets();
+    // A scribble far longer than every template is no symbol of the set, and matching it
+    // would cost work in proportion to its length (the product of its points and each
+    // template's with the warping methods): it is given the no-match verdict unmatched.
+    if (PointCount(*glyph) > kMaxCastLengthFactor * longestTemplatePoints)
+    {
+        currentMatch = nullptr;
+        OnGlyphCast.Invoke(-1, nullptr);
+        return true;
+    }
+    const int index = method->MultiMatch(glyph, targets, best);
     currentMatch = index == -1 ? nullptr : best;
     OnGlyphCast.Invoke(index, index == -1 ? nullptr : best);
     return true;
@@ -131,7 +156,15 @@ const GlyphArrayPtr& GlyphDrawCore::CastTargets()
     const GlyphSet& set = *targetGlyphSet;
     const bool same = castTargets && std::equal(castTargets->begin(), castTargets->end(), set.begin(), set.end());
     if (!same)
+    {
         castTargets = GlyphSet::ToArray(&set);
+        longestTemplatePoints = 0;
+        for (const GlyphPtr& target : *castTargets)
+        {
+            if (target)
+                longestTemplatePoints = std::max(longestTemplatePoints, PointCount(*target));
+        }
+    }
     return castTargets;
 }
 
@@ -160,6 +193,8 @@ float GlyphDrawCore::Threshold() const
     case Matching_Method::SqrDTWMatchingMemoryCostMethod:
     case Matching_Method::SqrDistanceMatchingMethod:
     case Matching_Method::SqrMemoryMatchingMethod:
+    case Matching_Method::SqrDistanceMarginMatchingMethod:
+    case Matching_Method::SqrDistanceDTWMarginMatchingMethod:
         return kPointMethodThreshold;
     case Matching_Method::LegendreMatchingMethod:
         return kLegendreThreshold;
@@ -193,6 +228,14 @@ void GlyphDrawCore::SetMethod(Matching_Method value)
         break;
     case Matching_Method::SqrMemoryMatchingMethod:
         built = std::make_unique<SqrMemoryMatchingMethod>(alpha, kPointMethodThreshold);
+        break;
+    case Matching_Method::SqrDistanceMarginMatchingMethod:
+        built = std::make_unique<MarginMatchingMethod>(
+            std::make_unique<SqrDistanceMatchingMethod>(kPointMethodThreshold), margin, kPointMethodThreshold);
+        break;
+    case Matching_Method::SqrDistanceDTWMarginMatchingMethod:
+        built = std::make_unique<MarginMatchingMethod>(
+            std::make_unique<SqrDistanceDTWMatchingMethod>(kPointMethodThreshold), margin, kPointMethodThreshold);
         break;
     case Matching_Method::LegendreMatchingMethod:
         if (generator == Series_Generator::LegendreSobolevSeries)

@@ -25,6 +25,11 @@ enum class Matching_Method : int
     SqrDistanceMatchingMethod = 2,
     SqrMemoryMatchingMethod = 3,
     LegendreMatchingMethod = 4,
+    /// The squared distance, rejecting drawings that another number (or the drawing mirrored)
+    /// nearly fits as well (MarginMatchingMethod).
+    SqrDistanceMarginMatchingMethod = 5,
+    /// Warping with the same margin test (MarginMatchingMethod over SqrDistanceDTWMatchingMethod).
+    SqrDistanceDTWMarginMatchingMethod = 6,
 };
 
 /// The series generator of the Legendre method.
@@ -42,10 +47,17 @@ public:
     static constexpr float kPointMethodThreshold = 0.09f;
     static constexpr int kLegendreDegree = 12;
     static constexpr float kLegendreThreshold = 1.6f;
+    /// Lead of the best number over its rivals below which method 5 raises the cost.
+    static constexpr float kDefaultMargin = 0.1f;
     /// Most samples one drag event adds. A finger crosses a field in a few dozen samples; the
     /// bound only stops a broken configuration (a tiny sample distance or glyph size) from
     /// stalling the frame.
     static constexpr int kMaxSamplesPerDrag = 100000;
+    /// A cast glyph with more points than this many times the longest template of the set (all
+    /// strokes together) is not matched: it gets the no-match verdict (-1, nullptr). Written
+    /// digits at the game's spacing reach at most 1.1 times the longest digit template; the
+    /// bound keeps a scribble from costing more than a few real casts.
+    static constexpr long long kMaxCastLengthFactor = 3;
 
     /// Maps a point given relative to the field rectangle's centre into the field frame:
     /// x / (width * normalizedGlyphSize), y / (height * normalizedGlyphSize).
@@ -67,7 +79,8 @@ public:
 
     /// Casts the pending strokes; false, with no other effect, when none are pending.
     bool Cast();
-    /// Matches the given glyph and raises OnGlyphCast; false only for an absent glyph.
+    /// Matches the given glyph and raises OnGlyphCast; false only for an absent glyph. A glyph
+    /// far longer than every template is not matched (see kMaxCastLengthFactor).
     bool Cast(GlyphPtr glyph);
     /// Cast(); when that had nothing to cast and `recast` is set, matches castedGlyph again.
     void PerformCast(bool recast);
@@ -112,6 +125,7 @@ public:
     Series_Generator generator = Series_Generator::None;    ///< series of the Legendre method
     float alpha = 0.5f;                       ///< memory factor of methods 1 and 3
     float sf = 1.0f;                          ///< Sobolev factor of the Legendre-Sobolev series
+    float margin = kDefaultMargin;            ///< lead over rival numbers of method 5
     std::string objectName;                   ///< names the cast glyph "NewGlyph [objectName]"
 
     /// Raised after every matched cast: the best slot and its match, or (-1, nullptr).
@@ -134,6 +148,7 @@ private:
     std::unique_ptr<MatchingMethod> method;
     Vec2 prevPos;
     GlyphArrayPtr castTargets;
+    long long longestTemplatePoints = 0; ///< points of the longest glyph of castTargets
 };
 
 } // namespace Scrivio::InkMatch

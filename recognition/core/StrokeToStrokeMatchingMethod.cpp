@@ -212,6 +212,24 @@ int StrokeToStrokeMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArr
 {
     if (!src || !BoundsStrokeMatches())
         return MatchingMethod::MultiMatch(src, targets, bestMatch);
+    return MultiMatchBelow(src, targets, std::numeric_limits<float>::infinity(), bestMatch);
+}
+
+// Below a ceiling the search is the one above with the ceiling as the best cost before any
+// template is matched: a template is passed over when it provably costs at least the
+// ceiling, and matched templates must cost strictly less to become the best.
+int StrokeToStrokeMatchingMethod::MultiMatchBelow(const GlyphPtr& src, const GlyphArrayPtr& targets, float ceiling,
+                                                  GlyphMatchPtr& bestMatch)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    if (!src || !BoundsStrokeMatches())
+    {
+        const int index = MatchingMethod::MultiMatch(src, targets, bestMatch);
+        if (index >= 0 && bestMatch && bestMatch->Cost() < ceiling)
+            return index;
+        bestMatch = nullptr;
+        return -1;
+    }
     bestMatch = nullptr;
     if (!targets)
         return -1;
@@ -236,16 +254,15 @@ int StrokeToStrokeMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArr
     for (int i : otherSlots)
         searchOrder.push_back(static_cast<std::uint32_t>(i));
 
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     int bestIndex = -1;
-    float bestCost = kInfinity;
+    float bestCost = ceiling == ceiling ? ceiling : kInfinity; // a NaN ceiling bounds nothing
     for (const std::uint64_t key : searchOrder)
     {
         const int i = static_cast<int>(key & 0xffffffffu);
         const GlyphPtr& target = (*targets)[static_cast<std::size_t>(i)];
-        if (bestIndex >= 0)
+        if (bestIndex >= 0 || bestCost < kInfinity)
         {
-            const float limit = i < bestIndex ? std::nextafter(bestCost, kInfinity) : bestCost;
+            const float limit = bestIndex >= 0 && i < bestIndex ? std::nextafter(bestCost, kInfinity) : bestCost;
             if (CannotBeat(*src, *target, limit))
                 continue;
         }

@@ -29,6 +29,11 @@ public:
     /// over those whose cost bounds prove they cannot beat the best so far; the index and the
     /// match are still exactly those of matching every template in turn.
     int MultiMatch(const GlyphPtr& src, const GlyphArrayPtr& targets, GlyphMatchPtr& bestMatch) override;
+    /// MultiMatch among the templates that cost strictly less than `ceiling`: -1 (bestMatch
+    /// nullptr) when none does. A bounding method passes over every template its bounds prove
+    /// to cost at least the ceiling, so a low ceiling makes the search cheap; with a ceiling of
+    /// +infinity this is MultiMatch.
+    int MultiMatchBelow(const GlyphPtr& src, const GlyphArrayPtr& targets, float ceiling, GlyphMatchPtr& bestMatch);
 
     /// Most strokes for which MultiMatch bounds the stroke assignments (all k! of them);
     /// glyphs with more strokes are always matched in full.

@@ -12,6 +12,7 @@
 #include "recognition/core/GlyphMatch.h"
 #include "recognition/core/GlyphNumberExtension.h"
 #include "recognition/core/GlyphSet.h"
+#include "tests/platform/storage/TempFolder.h"
 #include "tests/support/UiTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -279,4 +280,32 @@ TEST_F(RecognizeNumberTest, ADestroyedRecogniserIsNoLongerCalled)
     EXPECT_TRUE(input->Cast());
     EXPECT_EQ(casts, 1);
     EXPECT_TRUE(listener->delivered.empty());
+}
+
+TEST_F(RecognizeNumberTest, LearnsTheChildsDrawingAndReadsItNextTime)
+{
+    TempFolder folder;
+    PersonalHandwriting handwriting(folder / PersonalHandwriting::kFileName);
+    auto flat = [&] {
+        DragThrough(input->transform(), {{0.2f, 0.5f}, {0.8f, 0.52f}});
+        StepSeconds(1.0f);
+    };
+    flat();
+    EXPECT_FALSE(recognizer->LearnDrawing(7)); // no store yet
+    recognizer->UsePersonalHandwriting(handwriting);
+    listener->delivered.clear();
+    flat();
+    ASSERT_EQ(listener->delivered.size(), 1u);
+    EXPECT_EQ(listener->delivered[0].type, RecognitionType::MatchNotFound);
+
+    ASSERT_TRUE(recognizer->LearnDrawing(7));
+    flat();
+    ASSERT_EQ(listener->delivered.size(), 2u);
+    EXPECT_EQ(listener->delivered[1], (RecordingListener::Verdict{RecognitionType::MatchFound, 7}));
+    EXPECT_EQ(recognizer->currentNumber(), 7);
+
+    handwriting.Forget();
+    flat();
+    ASSERT_EQ(listener->delivered.size(), 3u);
+    EXPECT_EQ(listener->delivered[2].type, RecognitionType::MatchNotFound);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <set>
 #include <system_error>
 
@@ -122,7 +124,8 @@ std::string GlyphSetFileText(const GlyphSet& set)
     return out;
 }
 
-bool MakeDigitContent(const std::filesystem::path& contentDir, DigitContent& content, std::string& error)
+bool MakeDigitContent(const std::filesystem::path& contentDir, DigitContent& content, std::string& error,
+                      const DigitCatalogue* catalogue)
 {
     auto settings = LoadDrawInputSettings(contentDir / kFieldSettingsFile);
     if (!settings)
@@ -130,7 +133,7 @@ bool MakeDigitContent(const std::filesystem::path& contentDir, DigitContent& con
         error = settings.Error();
         return false;
     }
-    auto set = BuildDigitGlyphSet(BuildDigitCatalogue(), settings.Value().sampleDistance);
+    auto set = BuildDigitGlyphSet(catalogue ? *catalogue : BuildDigitCatalogue(), settings.Value().sampleDistance);
     if (!set)
     {
         error = "digit-templates: two shapes share a name, or a name is not a plain identifier";
@@ -142,11 +145,49 @@ bool MakeDigitContent(const std::filesystem::path& contentDir, DigitContent& con
     return true;
 }
 
-bool WriteDigitContent(const std::filesystem::path& contentDir, DigitContent& content, std::string& error)
+bool WriteDigitContent(const std::filesystem::path& contentDir, DigitContent& content, std::string& error,
+                       const DigitCatalogue* catalogue)
 {
-    return MakeDigitContent(contentDir, content, error) &&
+    return MakeDigitContent(contentDir, content, error, catalogue) &&
            WriteFile(contentDir / kGlyphFile, content.glyphFile, error) &&
            WriteFile(contentDir / kGlyphSetFile, content.glyphSetFile, error);
+}
+
+bool ReadSelectionFile(const std::filesystem::path& path, std::vector<std::pair<std::string, WritingStyle>>& selection,
+                       std::string& error)
+{
+    std::ifstream in(path);
+    if (!in)
+    {
+        error = path.string() + ": cannot be read";
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+    {
+        if (line.empty() || line.rfind("//", 0) == 0)
+            continue;
+        char family[128] = {};
+        float slant = 0, width = 0, waist = 0;
+        if (std::sscanf(line.c_str(), " {\"%127[^\"]\", %ff, %ff, %ff},", family, &slant, &width, &waist) != 4)
+        {
+            error = path.string() + ": line " + std::to_string(number) + ": expected {\"family\", slant, width, waist},";
+            return false;
+        }
+        selection.push_back({family, {slant, width, waist}});
+    }
+    return true;
+}
+
+DigitCatalogue CatalogueOfSelection(const std::vector<std::pair<std::string, WritingStyle>>& selection)
+{
+    return BuildDigitCatalogue([&](const std::string& name, const std::vector<WritingStyle>&) {
+        std::vector<WritingStyle> styles;
+        for (const auto& [selected, style] : selection)
+            if (selected == name)
+                styles.push_back(style);
+        return styles;
+    });
 }
 
 std::filesystem::path ContentFolderBesideExecutable()

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "recognition/core/GlyphSet.h"
 #include "tools/digit-templates/DigitCatalogue.h"
@@ -38,11 +40,22 @@ struct DigitContent
     int templates = 0;
 };
 
-/// Reads the sample distance from the field settings in contentDir and builds the texts.
-/// Returns false with a one-line message naming the file on failure.
-bool MakeDigitContent(const std::filesystem::path& contentDir, DigitContent& content, std::string& error);
+/// Reads the sample distance from the field settings in contentDir and builds the texts of
+/// the catalogue (the game's selection when none is given). Returns false with a one-line
+/// message naming the file on failure.
+bool MakeDigitContent(const std::filesystem::path& contentDir, DigitContent& content, std::string& error,
+                      const DigitCatalogue* catalogue = nullptr);
 /// MakeDigitContent, then writes both files (each replaced only once completely written).
-bool WriteDigitContent(const std::filesystem::path& contentDir, DigitContent& content, std::string& error);
+bool WriteDigitContent(const std::filesystem::path& contentDir, DigitContent& content, std::string& error,
+                       const DigitCatalogue* catalogue = nullptr);
+
+/// Reads a selection file as digit-template-tuner --write writes it (one line per family and
+/// style: {"family", slant, width, waist},); comment lines start with //. Returns false with
+/// a message naming the file and line on a line it cannot read.
+bool ReadSelectionFile(const std::filesystem::path& path, std::vector<std::pair<std::string, WritingStyle>>& selection,
+                       std::string& error);
+/// Every family drawn in the styles the selection gives it.
+DigitCatalogue CatalogueOfSelection(const std::vector<std::pair<std::string, WritingStyle>>& selection);
 
 /// The content folder beside the running executable (the build links it to the repository's
 /// content/), or "content" when the executable's path cannot be read.

@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 
+#include "recognition/core/MarginMatchingMethod.h"
 #include "recognition/core/SqrDTWMatchingMemoryCostMethod.h"
 #include "recognition/core/SqrDistanceDTWMatchingMethod.h"
 #include "recognition/core/SqrDistanceMatchingMethod.h"
@@ -148,6 +149,11 @@ TemplateTuner::TemplateTuner(const std::vector<TuneDrawing>& drawings, const std
         _writerGroup[static_cast<std::size_t>(k)] = writer / 2;
 }
 
+float TemplateTuner::Judged(const Best& b, float margin)
+{
+    return margin > 0.0f ? MarginMatchingMethod::RaisedCost(b.cost, b.rival, margin) : b.cost;
+}
+
 std::vector<TemplateTuner::Best> TemplateTuner::BestOf(const std::vector<int>& set) const
 {
     // Slot order decides equal costs, as in a field: the earlier template wins.
@@ -158,8 +164,13 @@ std::vector<TemplateTuner::Best> TemplateTuner::BestOf(const std::vector<int>& s
     {
         const int digit = _candidates[static_cast<std::size_t>(c)].digit;
         for (const CostTable::Entry& e : _table.Column(c))
-            if (e.cost < best[static_cast<std::size_t>(e.drawing)].cost)
-                best[static_cast<std::size_t>(e.drawing)] = {e.cost, digit};
+        {
+            Best& b = best[static_cast<std::size_t>(e.drawing)];
+            if (e.cost < b.cost)
+                b = {e.cost, digit, digit == b.digit ? b.rival : b.cost};
+            else if (digit != b.digit && e.cost < b.rival)
+                b.rival = e.cost;
+        }
     }
     return best;
 }
@@ -183,7 +194,7 @@ int TemplateTuner::Score(const std::vector<Best>& best, const TuneOptions& optio
     h.Judge(options);
     for (std::size_t d = 0; d < best.size(); ++d)
         if (_judged[d])
-            h.Add(best[d].cost, best[d].digit == _drawings[d].digit, 1);
+            h.Add(Judged(best[d], margin), best[d].digit == _drawings[d].digit, 1);
     return h.Score(allowedWrong);
 }
 
@@ -192,7 +203,7 @@ std::vector<int> TemplateTuner::GroupScores(const std::vector<Best>& best, const
     const int penalty100 = static_cast<int>(options.penalty * 100.0 + 0.5);
     std::vector<int> groups(static_cast<std::size_t>(std::max(1, options.groups)), 0);
     for (std::size_t d = 0; d < best.size(); ++d)
-        if (_judged[d] && best[d].cost <= options.threshold)
+        if (_judged[d] && Judged(best[d], options.margin) <= options.threshold)
             groups[static_cast<std::size_t>(_writerGroup[static_cast<std::size_t>(_writerIndex[d])] % options.groups)] +=
                 best[d].digit == _drawings[d].digit ? 100 : -penalty100;
     return groups;
@@ -212,7 +223,7 @@ std::vector<int> TemplateTuner::Select(std::vector<int> set, const TuneOptions& 
             base.Judge(options);
             for (std::size_t d = 0; d < best.size(); ++d)
                 if (_judged[d])
-                    base.Add(best[d].cost, best[d].digit == _drawings[d].digit, 1);
+                    base.Add(Judged(best[d], options.margin), best[d].digit == _drawings[d].digit, 1);
             const int baseScore = base.Score(allowedWrong);
             std::vector<bool> inSet(static_cast<std::size_t>(_table.Candidates()), false);
             for (int c : set)
@@ -237,10 +248,18 @@ std::vector<int> TemplateTuner::Select(std::vector<int> set, const TuneOptions& 
                     for (const CostTable::Entry& e : _table.Column(c))
                     {
                         const std::size_t d = static_cast<std::size_t>(e.drawing);
-                        if (!_judged[d] || !(e.cost < best[d].cost))
+                        if (!_judged[d])
                             continue;
-                        const int change = contribution(e.cost, digit == _drawings[d].digit) -
-                                           contribution(best[d].cost, best[d].digit == _drawings[d].digit);
+                        const Best& old = best[d];
+                        Best now = old;
+                        if (e.cost < old.cost)
+                            now = {e.cost, digit, digit == old.digit ? old.rival : old.cost};
+                        else if (options.margin > 0.0f && digit != old.digit && e.cost < old.rival)
+                            now.rival = e.cost;
+                        else
+                            continue;
+                        const int change = contribution(Judged(now, options.margin), now.digit == _drawings[d].digit) -
+                                           contribution(Judged(old, options.margin), old.digit == _drawings[d].digit);
                         delta += change;
                         perWriter[static_cast<std::size_t>(_writerIndex[d])] += change;
                     }
@@ -349,7 +368,7 @@ TuneFigures TemplateTuner::Figures(const std::vector<int>& set, const std::vecto
         for (std::size_t d = 0; d < best.size(); ++d)
             if (which[d])
             {
-                h.Add(best[d].cost, best[d].digit == _drawings[d].digit, 1);
+                h.Add(Judged(best[d], margin), best[d].digit == _drawings[d].digit, 1);
                 ++count;
             }
         int edge = 0;
@@ -367,7 +386,7 @@ TuneFigures TemplateTuner::Figures(const std::vector<int>& set, const std::vecto
         ++f.drawingsPerDigit[static_cast<std::size_t>(digit)];
         if (best[d].digit == digit)
             ++f.top1;
-        if (best[d].cost <= threshold)
+        if (Judged(best[d], margin) <= threshold)
         {
             if (best[d].digit == digit)
             {

@@ -7,6 +7,7 @@
 /// Only aggregate figures of the handwriting decide: the candidates are the authored
 /// shapes, and nothing of a drawing is kept in what is picked.
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,9 @@ struct TuneOptions
     int groups = 1;
     /// With groups: drop templates whose absence helps every group.
     bool pruneHarmful = false;
+    /// Above 0: drawings are read as the margin method reads them (MarginMatchingMethod,
+    /// without its mirror test): a rival number within the margin raises the cost.
+    float margin = 0.0f;
 };
 
 class TemplateTuner
@@ -102,6 +106,9 @@ class TemplateTuner
 public:
     TemplateTuner(const std::vector<TuneDrawing>& drawings, const std::vector<TuneCandidate>& candidates,
                   const CostTable& table, std::vector<bool> judged);
+
+    /// The margin the figures are measured with (see TuneOptions::margin).
+    float margin = 0.0f;
 
     /// Greedy: adds the candidate that wins most correct readings until none wins minGain or
     /// the set is full, then drops every template whose loss is below minGain, and repeats
@@ -120,7 +127,10 @@ private:
     {
         float cost;
         int digit;
+        float rival = std::numeric_limits<float>::infinity(); ///< least cost of another digit
     };
+    /// The cost the drawing is judged by: the best cost, raised by a close rival with a margin.
+    static float Judged(const Best& b, float margin);
     std::vector<Best> BestOf(const std::vector<int>& set) const;
     int Score(const std::vector<Best>& best, const TuneOptions& options) const;
     /// Per group of writers: correct − penalty × wrong at the fixed threshold, in hundredths.

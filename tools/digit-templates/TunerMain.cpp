@@ -2,12 +2,13 @@
 // a grid of writing styles, judged on labelled handwriting (UNIPEN text form).
 //
 //   digit-template-tuner DATA.unipen [--content DIR] [--start selected|authored|empty]
-//       [--wrong PERCENT | --threshold T [--penalty P]] [--max N] [--min-gain N] [--min-writers N] [--groups N] [--prune-harmful] [--no-removals] [--holdout odd|even|K/N] [--threads N]
+//       [--wrong PERCENT | --threshold T [--penalty P] [--margin M]] [--max N] [--min-gain N] [--min-writers N] [--groups N] [--prune-harmful] [--no-removals] [--holdout odd|even|K/N] [--threads N]
 //       [--keep] [--write FILE]
 //
 // --holdout picks on the writers of one parity and reports the others as unseen writers;
 // --holdout K/N holds out the writers whose number leaves K divided by N.
 // --write FILE writes the picked set as a selection file (SelectedTemplates.inc).
+// --margin M (with --threshold) judges the drawings as the margin method reads them.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -37,7 +38,7 @@ namespace
 int Usage()
 {
     std::cerr << "usage: digit-template-tuner DATA.unipen [--content DIR] [--start selected|authored|empty]\n"
-                 "           [--wrong PERCENT | --threshold T [--penalty P]] [--max N] [--min-gain N] [--min-writers N] [--groups N] [--prune-harmful] [--no-removals] [--holdout odd|even|K/N] [--threads N] [--method 0-3] [--alpha A] [--sample-distance D] [--small-grid] [--keep] [--write FILE]\n";
+                 "           [--wrong PERCENT | --threshold T [--penalty P] [--margin M]] [--max N] [--min-gain N] [--min-writers N] [--groups N] [--prune-harmful] [--no-removals] [--holdout odd|even|K/N] [--threads N] [--method 0-3] [--alpha A] [--sample-distance D] [--small-grid] [--keep] [--write FILE]\n";
     return 2;
 }
 
@@ -139,6 +140,8 @@ int main(int argc, char** argv)
             options.maxTemplates = static_cast<int>(number), ++i;
         else if (arg == "--threshold" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number < 0.2)
             options.threshold = static_cast<float>(number), ++i;
+        else if (arg == "--margin" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number <= 1.0)
+            options.margin = static_cast<float>(number), ++i;
         else if (arg == "--penalty" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number <= 100.0)
             options.penalty = number, ++i;
         else if (arg == "--min-writers" && hasValue && ParseNumber(argv[i + 1], number) && number >= 1.0 && number <= 1000.0)
@@ -251,6 +254,7 @@ int main(int argc, char** argv)
                 set.push_back(it->second);
     }
     TemplateTuner tuner(drawings, candidates, table, judged);
+    tuner.margin = options.margin;
     if (showDigit >= 0)
     {
         // For authoring: what the drawings the set misses look like, and what they met.

@@ -1,12 +1,15 @@
 // digit-templates: writes the game's digit templates into the content folder.
 //
-//   digit-templates [--content DIR] [--preview] [--preview-family NAME]
+//   digit-templates [--content DIR] [--selection FILE] [--preview] [--preview-family NAME]
 //
+// --selection FILE writes the families and styles a tuner run wrote to FILE instead of the
+// game's selection (for judging a set picked on some writers with the others).
 // DIR defaults to the content folder beside the executable (the build links it to the
 // repository's content/). --preview prints every template as a text picture instead;
 // --preview-family prints one family, upright, whether or not the set uses it.
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "recognition/core/Glyph.h"
@@ -19,7 +22,7 @@ namespace
 
 int Usage()
 {
-    std::cerr << "usage: digit-templates [--content DIR] [--preview] [--preview-family NAME]\n";
+    std::cerr << "usage: digit-templates [--content DIR] [--selection FILE] [--preview] [--preview-family NAME]\n";
     return 2;
 }
 
@@ -30,11 +33,14 @@ int main(int argc, char** argv)
     std::filesystem::path contentDir = DigitTemplates::ContentFolderBesideExecutable();
     bool preview = false;
     std::string family;
+    std::filesystem::path selectionFile;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
         if (arg == "--content" && i + 1 < argc)
             contentDir = argv[++i];
+        else if (arg == "--selection" && i + 1 < argc)
+            selectionFile = argv[++i];
         else if (arg == "--preview")
             preview = true;
         else if (arg == "--preview-family" && i + 1 < argc)
@@ -69,7 +75,18 @@ int main(int argc, char** argv)
 
     DigitTemplates::DigitContent content;
     std::string error;
-    if (!DigitTemplates::WriteDigitContent(contentDir, content, error))
+    std::optional<DigitTemplates::DigitCatalogue> picked;
+    if (!selectionFile.empty())
+    {
+        std::vector<std::pair<std::string, DigitTemplates::WritingStyle>> selection;
+        if (!DigitTemplates::ReadSelectionFile(selectionFile, selection, error))
+        {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        picked = DigitTemplates::CatalogueOfSelection(selection);
+    }
+    if (!DigitTemplates::WriteDigitContent(contentDir, content, error, picked ? &*picked : nullptr))
     {
         std::cerr << error << "\n";
         return 2;

@@ -1,9 +1,11 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <map>
 
 #include "platform/storage/Files.h"
 #include "recognition/core/GlyphNumberExtension.h"
+#include "recognition/core/PersonalTemplates.h"
 #include "tools/inkmatch/Commands.h"
 #include "tools/inkmatch/ConfusionImage.h"
 #include "tools/inkmatch/EvalStats.h"
@@ -24,6 +26,7 @@ const char* kEvalHelp =
     "usage: inkmatch eval --set SET.json [--method M] [--alpha A] [--sobolev-mu MU]\n"
     "                     [--threshold T] DATA.unipen [--json] [--confusion OUT.png]\n"
     "       inkmatch eval --game-defaults [--threshold T] DATA.unipen [--json] ...\n"
+    "       inkmatch eval ... [--adapt] [--mirror] DATA.unipen\n"
     "\n"
     "Reads labelled digits in UNIPEN text form, draws every sample into a square\n"
     "drawing field (its bounding box centred and scaled so its larger side spans the\n"
@@ -37,7 +40,22 @@ const char* kEvalHelp =
     "\n"
     "options:\n"
     "  --json               print one JSON object instead of the text report\n"
-    "  --confusion OUT.png  also draw the confusion matrix as a picture\n";
+    "  --confusion OUT.png  also draw the confusion matrix as a picture\n"
+    "  --adapt              learn each writer's handwriting as a digit field does: every\n"
+    "                       drawing read right becomes a personal template of its digit,\n"
+    "                       matched with the set for that writer's later drawings (in\n"
+    "                       file order); also reports each writer's second half\n"
+    "  --mirror             mirror every drawing left to right before it is drawn\n";
+
+/// The sample mirrored left to right (the placement centres it again).
+UnipenSample Mirrored(const UnipenSample& sample)
+{
+    UnipenSample mirrored = sample;
+    for (auto& stroke : mirrored.strokes)
+        for (TabletPoint& p : stroke)
+            p.x = -p.x;
+    return mirrored;
+}
 
 } // namespace
 
@@ -53,6 +71,8 @@ int RunEval(const std::vector<std::string>& argv)
     valued.insert("confusion");
     std::set<std::string> flags = kFieldFlagOptions;
     flags.insert("json");
+    flags.insert("adapt");
+    flags.insert("mirror");
     ParsedArgs args = ParsedArgs::Parse(argv, valued, flags, "eval");
     if (args.error)
         return ReportError(args.error->message);
@@ -87,12 +107,28 @@ int RunEval(const std::vector<std::string>& argv)
         best = std::move(match);
     });
 
+    // With --adapt every writer has personal templates, matched after the set's.
+    const bool adapt = args.Has("adapt");
+    const std::shared_ptr<GlyphSet> shipped = field.targetGlyphSet;
+    const auto combined = std::make_shared<GlyphSet>(shipped ? shipped->Glyphs() : GlyphArray{}, "adapted");
+    std::map<std::string, PersonalTemplates> personal;
+    std::map<std::string, int> writerSamples;
+    std::map<std::string, int> writerSeen;
+    if (adapt)
+    {
+        field.targetGlyphSet = combined;
+        for (const UnipenSample& sample : data.samples)
+            ++writerSamples[sample.writer];
+    }
+
     EvalStats stats;
     for (size_t s = 0; s < data.samples.size(); ++s)
     {
         const UnipenSample& sample = data.samples[s];
         field.ClearInput();
-        FeedSample(field, sample);
+        if (adapt)
+            personal[sample.writer].UpdateCombined(shipped.get(), *combined);
+        FeedSample(field, args.Has("mirror") ? Mirrored(sample) : sample);
         bestIndex = -1;
         best.reset();
         const auto start = std::chrono::steady_clock::now();
@@ -114,6 +150,13 @@ int RunEval(const std::vector<std::string>& argv)
             }
         }
         stats.Add(record);
+        if (adapt)
+        {
+            if (2 * writerSeen[sample.writer]++ >= writerSamples[sample.writer])
+                stats.AddSecondHalf(record);
+            if (Classify(record) == Outcome::Correct)
+                personal[sample.writer].Learn(field.castedGlyph, record.digit);
+        }
     }
 
     if (auto out = args.Value("confusion"))

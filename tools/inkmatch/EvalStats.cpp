@@ -76,6 +76,12 @@ double Percentile(std::vector<double> values, double p)
     return values[index];
 }
 
+void EvalStats::AddSecondHalf(const CastRecord& record)
+{
+    _hasSecondHalf = true;
+    _secondHalf.Add(record);
+}
+
 double EvalStats::MedianMicros() const { return Median(_castMicros); }
 double EvalStats::P99Micros() const { return Percentile(_castMicros, 99.0); }
 
@@ -141,6 +147,8 @@ nlohmann::json EvalStats::ToJson() const
                 row[ColumnName(col)] = n;
         confusions[std::to_string(d)] = row;
     }
+    if (_hasSecondHalf)
+        out["second_half"] = CountsJson(_secondHalf);
     out["per_digit"] = perDigit;
     out["confusions"] = confusions;
     out["median_us"] = MedianMicros();
@@ -161,6 +169,8 @@ std::string EvalStats::ToText(int worstWriters) const
     };
     out << "           samples   correct     wrong  rejected  no match      top1\n";
     row("all", _overall);
+    if (_hasSecondHalf)
+        row("2nd half", _secondHalf);
     for (int d = 0; d < 10; ++d)
         if (_perDigit[static_cast<size_t>(d)].samples > 0)
             row("digit " + std::to_string(d), _perDigit[static_cast<size_t>(d)]);

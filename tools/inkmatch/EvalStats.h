@@ -64,8 +64,12 @@ class EvalStats
 {
 public:
     void Add(const CastRecord& record);
+    /// Also counts the record (already given to Add) in the second half of its writer's
+    /// samples; from the first call on the reports carry that group as well.
+    void AddSecondHalf(const CastRecord& record);
 
     const OutcomeCounts& Overall() const { return _overall; }
+    const OutcomeCounts& SecondHalf() const { return _secondHalf; }
     const std::array<OutcomeCounts, 10>& PerDigit() const { return _perDigit; }
     /// confusion[written digit][column]: columns 0–9 are recognised digits, then
     /// kColumnRejected, kColumnNoMatch, kColumnOther.
@@ -78,13 +82,16 @@ public:
     std::vector<std::pair<std::string, OutcomeCounts>> WritersByAccuracy() const;
 
     /// The JSON summary: samples, correct, wrong, rejected, no_match, top1 (fractions),
-    /// per_digit, median_us, p99_us, confusions.
+    /// per_digit, median_us, p99_us, confusions; and second_half (the same rate fields) once
+    /// AddSecondHalf was called.
     nlohmann::json ToJson() const;
     /// The human-readable report; `worstWriters` limits the writer table.
     std::string ToText(int worstWriters = 5) const;
 
 private:
     OutcomeCounts _overall;
+    OutcomeCounts _secondHalf;
+    bool _hasSecondHalf = false;
     std::array<OutcomeCounts, 10> _perDigit{};
     std::array<std::array<int, kConfusionColumns>, 10> _confusion{};
     std::map<std::string, OutcomeCounts> _writers;

@@ -12,13 +12,15 @@ namespace InkMatchTool
 
 using namespace Scrivio::InkMatch;
 
-const std::set<std::string> kFieldValueOptions = {"set", "method", "alpha", "sobolev-mu", "threshold"};
+const std::set<std::string> kFieldValueOptions = {"set", "method", "alpha", "sobolev-mu", "threshold", "margin"};
 const std::set<std::string> kFieldFlagOptions = {"game-defaults"};
 
 std::string FieldOptionsHelp()
 {
     return "  --set SET.json       glyph set to match against (required unless --game-defaults)\n"
            "  --method M           " + MethodNameList() + " (default " + kDefaultMethodName + ")\n"
+           "  --margin M           lead over rival numbers of sqr-margin, >= 0 (default 0.1;\n"
+           "                       overrides the settings' with --game-defaults)\n"
            "  --alpha A            memory factor of sqr-memory and dtw-memory, 0 to 1 (default 0.5)\n"
            "  --sobolev-mu MU      derivative weight of legendre-sobolev, >= 0 (default 1)\n"
            "  --threshold T        overrides the method's threshold (0.09; 1.6 for legendre*)\n"
@@ -33,6 +35,11 @@ std::optional<ToolError> ConfigureField(const ParsedArgs& args, GlyphDrawCore& f
     std::optional<float> threshold;
     if (auto text = args.Value("threshold"))
         if (!(threshold = ParseFloatOption("threshold", *text, 0.0f, std::numeric_limits<float>::max(), error)))
+            return error;
+
+    std::optional<float> margin;
+    if (auto text = args.Value("margin"))
+        if (!(margin = ParseFloatOption("margin", *text, 0.0f, kOpenEndedFloat, error)))
             return error;
 
     std::shared_ptr<GlyphSet> set;
@@ -103,6 +110,8 @@ std::optional<ToolError> ConfigureField(const ParsedArgs& args, GlyphDrawCore& f
         field.sf = mu;
         description.setPath = *setPath;
     }
+    if (margin)
+        field.margin = *margin;
     if (threshold)
     {
         field.overrideThreshold = true;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "recognition/core/LegendreMatchingMethod.h"
+#include "recognition/core/MarginMatchingMethod.h"
 #include "recognition/core/LegendreSeries.h"
 #include "recognition/core/LegendreSobolevSeries.h"
 #include "recognition/core/SqrDTWMatchingMemoryCostMethod.h"
@@ -125,6 +126,8 @@ const std::vector<MethodChoice>& MethodChoices()
         {"dtw-memory", Matching_Method::SqrDTWMatchingMemoryCostMethod, Series_Generator::None},
         {"legendre", Matching_Method::LegendreMatchingMethod, Series_Generator::LegendreSeries},
         {"legendre-sobolev", Matching_Method::LegendreMatchingMethod, Series_Generator::LegendreSobolevSeries},
+        {"sqr-margin", Matching_Method::SqrDistanceMarginMatchingMethod, Series_Generator::None},
+        {"dtw-margin", Matching_Method::SqrDistanceDTWMarginMatchingMethod, Series_Generator::None},
     };
     return choices;
 }
@@ -158,6 +161,12 @@ std::unique_ptr<MatchingMethod> MakeMethod(const MethodChoice& choice, float alp
         return std::make_unique<SqrDistanceMatchingMethod>(kPointThreshold);
     case Matching_Method::SqrMemoryMatchingMethod:
         return std::make_unique<SqrMemoryMatchingMethod>(alpha, kPointThreshold);
+    case Matching_Method::SqrDistanceMarginMatchingMethod:
+        return std::make_unique<MarginMatchingMethod>(std::make_unique<SqrDistanceMatchingMethod>(kPointThreshold),
+                                                      GlyphDrawCore::kDefaultMargin, kPointThreshold);
+    case Matching_Method::SqrDistanceDTWMarginMatchingMethod:
+        return std::make_unique<MarginMatchingMethod>(std::make_unique<SqrDistanceDTWMatchingMethod>(kPointThreshold),
+                                                      GlyphDrawCore::kDefaultMargin, kPointThreshold);
     case Matching_Method::LegendreMatchingMethod:
         if (choice.generator == Series_Generator::LegendreSobolevSeries)
             return std::make_unique<LegendreMatchingMethod>(

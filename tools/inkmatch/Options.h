@@ -58,7 +58,8 @@ struct MethodChoice
     Scrivio::InkMatch::Series_Generator generator;
 };
 
-/// The six method names: sqr-distance, sqr-memory, dtw, dtw-memory, legendre, legendre-sobolev.
+/// The method names: sqr-distance, sqr-memory, dtw, dtw-memory, legendre, legendre-sobolev,
+/// sqr-margin, dtw-margin.
 const std::vector<MethodChoice>& MethodChoices();
 /// The choice for a name, or nullopt for an unknown name.
 std::optional<MethodChoice> FindMethod(const std::string& name);

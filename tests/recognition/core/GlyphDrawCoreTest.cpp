@@ -399,3 +399,44 @@ TEST_F(GlyphDrawCoreTest, PropertiesClampAndRebuild)
     EXPECT_EQ(field.CurrentMethod(), nullptr);
     EXPECT_EQ(static_cast<int>(field.Method()), 9);
 }
+
+TEST_F(GlyphDrawCoreTest, ScribbleFarLongerThanEveryTemplateIsNotMatched)
+{
+    // A zigzag of 40 lines across the field is a scribble, over 30 times as long as the one-stroke
+    // template: every method gives it the no-match verdict without matching it, while a
+    // drawing three times as long as the template is still matched.
+    struct MethodRow
+    {
+        const char* name;
+        Matching_Method method;
+        Series_Generator generator;
+    };
+    const MethodRow rows[] = {
+        {"SqrDistance", Matching_Method::SqrDistanceMatchingMethod, Series_Generator::None},
+        {"DTW", Matching_Method::SqrDistanceDTWMatchingMethod, Series_Generator::None},
+        {"Legendre", Matching_Method::LegendreMatchingMethod, Series_Generator::LegendreSeries},
+    };
+    std::vector<Vec2> scribble;
+    for (int k = 0; k <= 40; ++k)
+        scribble.push_back({k % 2 ? 0.4f : -0.4f, -0.5f + static_cast<float>(k) / 40.0f});
+    for (const MethodRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        casts.clear();
+        UseDigitSet();
+        field.generator = row.generator;
+        field.SetMethod(row.method);
+        ASSERT_TRUE(field.Cast(Glyph::CreateGlyph({MakeStroke(Densify(scribble))}, field.sampleDistance)));
+        ASSERT_EQ(casts.size(), 1u);
+        EXPECT_EQ(casts[0].index, -1);
+        EXPECT_EQ(casts[0].match, nullptr);
+        EXPECT_EQ(field.currentMatch, nullptr);
+
+        // Up, down and up again: three times the template's length, an odd but possible 1.
+        ASSERT_TRUE(field.Cast(Glyph::CreateGlyph(
+            {MakeStroke(Densify({{0, -0.5f}, {0.01f, 0.5f}, {0.0f, -0.5f}, {0.01f, 0.49f}}))}, field.sampleDistance)));
+        ASSERT_EQ(casts.size(), 2u);
+        EXPECT_EQ(casts[1].index, 1);
+        ASSERT_NE(casts[1].match, nullptr);
+    }
+}

@@ -266,6 +266,18 @@ long ExpectSameChoices(StrokeToStrokeMatchingMethod& method, InkMaker& ink, int 
         const long present = static_cast<long>(std::count_if(targets.begin(), targets.end(),
                                                                [](const GlyphPtr& g) { return g != nullptr; }));
         passedOver += present - (MatchCount(method) - before);
+
+        // Below a ceiling just above the best cost the choice is the same; at the best cost
+        // itself nothing is strictly below it.
+        if (expected && std::isfinite(expected->Cost()))
+        {
+            GlyphMatchPtr below;
+            const float above = std::nextafter(expected->Cost(), std::numeric_limits<float>::infinity());
+            EXPECT_EQ(method.MultiMatchBelow(src, array, above, below), expectedIndex);
+            ExpectSameMatch(below, expected);
+            EXPECT_EQ(method.MultiMatchBelow(src, array, expected->Cost(), below), -1);
+            EXPECT_EQ(below, nullptr);
+        }
     }
     return passedOver;
 }

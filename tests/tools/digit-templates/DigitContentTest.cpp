@@ -63,6 +63,29 @@ TEST(DigitContent, CommittedFilesAreWhatTheGeneratorWritesNow)
         << "content/" << DigitTemplates::kGlyphSetFile << " is stale";
 }
 
+TEST(DigitContent, ASelectionFileReadAtRunTimeGivesTheSameContent)
+{
+    // The tuner's selection file read back is the compiled selection; a line it cannot read is
+    // named.
+    std::vector<std::pair<std::string, DigitTemplates::WritingStyle>> selection;
+    std::string error;
+    const auto source = std::filesystem::path(INKFISH_SOURCE_DIR) / "tools/digit-templates/SelectedTemplates.inc";
+    ASSERT_TRUE(DigitTemplates::ReadSelectionFile(source, selection, error)) << error;
+    EXPECT_EQ(selection.size(), DigitTemplates::SelectedTemplates().size());
+    const DigitTemplates::DigitCatalogue catalogue = DigitTemplates::CatalogueOfSelection(selection);
+    DigitTemplates::DigitContent content;
+    ASSERT_TRUE(DigitTemplates::MakeDigitContent(kContent, content, error, &catalogue)) << error;
+    EXPECT_TRUE(content.glyphFile == ReadText(kContent / DigitTemplates::kGlyphFile));
+    EXPECT_TRUE(content.glyphSetFile == ReadText(kContent / DigitTemplates::kGlyphSetFile));
+
+    const auto bad = std::filesystem::temp_directory_path() / "inkfish-bad-selection.inc";
+    std::ofstream(bad) << "// picked\n{\"zero_round\", 0.00f, 1.00f, 0.00f},\n{\"zero_round\", 0.1f},\n";
+    selection.clear();
+    EXPECT_FALSE(DigitTemplates::ReadSelectionFile(bad, selection, error));
+    EXPECT_EQ(error, bad.string() + ": line 3: expected {\"family\", slant, width, waist},");
+    std::filesystem::remove(bad);
+}
+
 TEST(DigitContent, WritingIntoAFolderGivesALoadableSetAndAMissingSettingsFileIsNamed)
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "digit-templates-test";

@@ -130,3 +130,25 @@ TEST(TemplateTuner, WithoutAThresholdItFindsTheHighestOneWithinTheWrongLimit)
     EXPECT_GT(loose.threshold, strict.threshold);
     EXPECT_EQ(loose.top1, 4);
 }
+
+TEST(TemplateTuner, WithAMarginANearTieBetweenNumbersIsRejected)
+{
+    // Upright 1s and a 7 leaning like a 1: the 1s leaning 0.04 cost 0.012 against the 1 and
+    // 0.018 against the 7, a near tie for a margin of 1; those leaning 0.08 are much closer to
+    // the 7 (a confident wrong reading, which no margin rejects).
+    Pool p = OnesAndEls();
+    const int one = p.Offer("one", 1, Line({0.0f, 1.0f}, {0.0f, 0.0f}));
+    const int sevenLike = p.Offer("seven_like_a_one", 7, Line({0.1f, 1.0f}, {0.0f, 0.0f}));
+    const CostTable table = CostTable::Build(p.drawings, p.candidates, 2, 0.5f, 2);
+    TemplateTuner tuner(p.drawings, p.candidates, table, std::vector<bool>(p.drawings.size(), true));
+    const std::vector<bool> all(p.drawings.size(), true);
+
+    const TuneFigures plain = tuner.Figures({one, sevenLike}, all, 0.015f, 1.0);
+    EXPECT_EQ(plain.correct, 8);
+    EXPECT_EQ(plain.wrong, 4);
+    tuner.margin = 1.0f;
+    const TuneFigures margin = tuner.Figures({one, sevenLike}, all, 0.015f, 1.0);
+    EXPECT_EQ(margin.correct, 4); // only the upright ones, which copy the template
+    EXPECT_EQ(margin.wrong, 4);
+    EXPECT_EQ(margin.top1, plain.top1); // the ranking is the same; only its acceptance differs
+}

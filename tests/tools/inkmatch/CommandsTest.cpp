@@ -157,6 +157,34 @@ TEST_F(InkmatchCommand, EvalCountsEveryKindOfOutcome)
     EXPECT_DOUBLE_EQ(s["top1"].get<double>(), 6.0 / 8);
 }
 
+TEST_F(InkmatchCommand, EvalAdaptReportsEachWritersSecondHalf)
+{
+    // Writers 11 and 13 have 3 samples, 12 has 2, 21 has 4: their second halves hold 1, 1, 1
+    // and 2 samples.
+    std::vector<Sample> samples = KnownSamples();
+    const Strokes seven = OnTablet(Shape(7, 0.1f), 50, 50, 300);
+    for (int k = 0; k < 4; ++k)
+        samples.push_back({"7", "21", seven});
+    const std::string data = folder.Write("adapt.unipen", UnipenText(samples));
+    ProcessResult plain = RunInkmatch({"eval", "--set", setPath, "--method", "sqr-distance", data, "--json"});
+    ProcessResult adapted =
+        RunInkmatch({"eval", "--set", setPath, "--method", "sqr-distance", "--adapt", data, "--json"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_EQ(adapted.exitCode, 0) << adapted.err;
+    const json p = ParseOut(plain);
+    const json a = ParseOut(adapted);
+    EXPECT_FALSE(p.contains("second_half"));
+    ASSERT_TRUE(a.contains("second_half")) << adapted.out;
+    EXPECT_EQ(a["second_half"]["samples"], 5);
+    EXPECT_EQ(a["samples"], p["samples"]);
+    for (const char* key : {"correct", "wrong", "rejected", "no_match", "top1"})
+        EXPECT_TRUE(a["second_half"].contains(key)) << key;
+    // Only readings that were right are learned: the oval 1 read as 0 teaches nothing, so
+    // writer 13's outcomes stay; writer 21's repeated 7 stays right.
+    EXPECT_EQ(a["confusions"]["1"], p["confusions"]["1"]);
+    EXPECT_EQ(a["confusions"]["7"], p["confusions"]["7"]);
+}
+
 TEST_F(InkmatchCommand, EvalTextReportAndConfusionPicture)
 {
     const std::string data = folder.Write("known.unipen", UnipenText(KnownSamples()));

@@ -1,0 +1,123 @@
+#include "recognition/core/MarginMatchingMethod.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "recognition/core/Glyph.h"
+#include "recognition/core/GlyphNumberExtension.h"
+#include "recognition/core/Stroke.h"
+#include "recognition/core/StrokeToStrokeMatchingMethod.h"
+
+namespace Scrivio::InkMatch
+{
+
+namespace
+{
+/// The number a template stands for, or -1 (not a number glyph, or not a digit).
+int DigitOf(const GlyphPtr& glyph)
+{
+    const auto* number = dynamic_cast<const GlyphNumberExtension*>(glyph.get());
+    if (!number || number->numberRepresentation < 0 || number->numberRepresentation > 9)
+        return -1;
+    return number->numberRepresentation;
+}
+
+GlyphPtr MirroredLeftToRight(const Glyph& glyph)
+{
+    StrokeArray strokes;
+    for (const StrokePtr& stroke : glyph)
+    {
+        if (!stroke)
+        {
+            strokes.push_back(nullptr);
+            continue;
+        }
+        std::vector<Vec2> points(stroke->points);
+        for (Vec2& p : points)
+            p.x = -p.x;
+        strokes.push_back(std::make_shared<Stroke>(std::move(points)));
+    }
+    return std::make_shared<Glyph>(std::move(strokes), glyph.name);
+}
+} // namespace
+
+MarginMatchingMethod::MarginMatchingMethod(std::unique_ptr<MatchingMethod> baseMethod, float leadMargin,
+                                           float matchThreshold)
+    : base(std::move(baseMethod)), margin(leadMargin)
+{
+    threshold = matchThreshold;
+}
+
+GlyphMatchPtr MarginMatchingMethod::Match(const GlyphPtr& src, const GlyphPtr& tgt)
+{
+    base->threshold = threshold;
+    GlyphMatchPtr match = base->Match(src, tgt);
+    if (!match)
+        return nullptr;
+    return std::make_shared<GlyphMatch>(match->source, match->target, match->StrokeMatches(), match->Cost(), threshold);
+}
+
+std::string MarginMatchingMethod::Name() const
+{
+    return "Margin(" + base->Name() + ")";
+}
+
+float MarginMatchingMethod::RaisedCost(float best, float rival, float leadMargin)
+{
+    // A best cost of 0 is an exact copy of a template: nothing can come closer.
+    if (!(best > 0.0f) || !(rival < best * (1.0f + leadMargin)))
+        return best;
+    const float lead = rival / best - 1.0f;
+    if (!(lead > 0.0f))
+        return std::numeric_limits<float>::infinity();
+    return best * (leadMargin / lead);
+}
+
+void MarginMatchingMethod::SplitTargets(const GlyphArrayPtr& targets)
+{
+    if (splitFrom == targets)
+        return;
+    splitFrom = targets;
+    for (int digit = 0; digit < 10; ++digit)
+    {
+        auto others = std::make_shared<GlyphArray>();
+        for (const GlyphPtr& target : *targets)
+        {
+            if (target && DigitOf(target) != digit && DigitOf(target) >= 0)
+                others->push_back(target);
+        }
+        othersThan[static_cast<std::size_t>(digit)] = std::move(others);
+    }
+}
+
+int MarginMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArrayPtr& targets, GlyphMatchPtr& bestMatch)
+{
+    base->threshold = threshold;
+    bestMatch = nullptr;
+    GlyphMatchPtr best;
+    const int index = base->MultiMatch(src, targets, best);
+    if (index < 0 || !best)
+        return index;
+    const int digit = DigitOf(best->target);
+    float rival = std::numeric_limits<float>::infinity();
+    if (digit >= 0)
+    {
+        SplitTargets(targets);
+        const GlyphArrayPtr& others = othersThan[static_cast<std::size_t>(digit)];
+        // Only a rival under the margin changes the cost: the searches need look no further.
+        const float ceiling = best->Cost() * (1.0f + margin);
+        auto* bounded = dynamic_cast<StrokeToStrokeMatchingMethod*>(base.get());
+        auto closest = [&](const GlyphPtr& drawing) {
+            GlyphMatchPtr other;
+            const int found = bounded ? bounded->MultiMatchBelow(drawing, others, ceiling, other)
+                                      : base->MultiMatch(drawing, others, other);
+            return found >= 0 && other ? other->Cost() : std::numeric_limits<float>::infinity();
+        };
+        rival = std::min(closest(src), closest(MirroredLeftToRight(*src)));
+    }
+    bestMatch = std::make_shared<GlyphMatch>(best->source, best->target, best->StrokeMatches(),
+                                             RaisedCost(best->Cost(), rival, margin), threshold);
+    return index;
+}
+
+} // namespace Scrivio::InkMatch

@@ -1,0 +1,48 @@
+#pragma once
+/// A method that turns doubt into a rejection: it matches with another method, then also asks
+/// how well the drawing fits the best template of any other number, and how well the drawing
+/// mirrored left to right does (a child who reverses a 3 has not written the 8 it resembles).
+/// When such a rival comes close to the best match, the cost rises so that the drawing is
+/// rejected and written again rather than read as the wrong number.
+
+#include <array>
+#include <memory>
+
+#include "recognition/core/MatchingMethod.h"
+
+namespace Scrivio::InkMatch
+{
+
+class MarginMatchingMethod : public MatchingMethod
+{
+public:
+    /// Matches with `base` (owned; its threshold is replaced by this method's). `margin` > 0 is
+    /// the lead the best number must keep: a rival costing r against a best cost c, r < c (1 +
+    /// margin), raises the cost to c · margin / (r / c − 1) (without bound as r reaches c).
+    MarginMatchingMethod(std::unique_ptr<MatchingMethod> base, float margin, float matchThreshold);
+
+    /// The base method's match of src with tgt (no rival is considered).
+    GlyphMatchPtr Match(const GlyphPtr& src, const GlyphPtr& tgt) override;
+    /// The base method's best template, its cost raised by the closest rival: the best template
+    /// of another number for the drawing, or for the drawing mirrored left to right. A best
+    /// template without a number, or one no rival can be found for, keeps its cost.
+    int MultiMatch(const GlyphPtr& src, const GlyphArrayPtr& targets, GlyphMatchPtr& bestMatch) override;
+    /// "Margin(<base name>)".
+    std::string Name() const override;
+
+    float Margin() const { return margin; }
+    /// The cost a best cost c keeps against a rival costing r (see the constructor).
+    static float RaisedCost(float best, float rival, float margin);
+
+private:
+    /// The targets of every number but one (index = the number left out), and those without a
+    /// number, made again when the field hands over another array.
+    void SplitTargets(const GlyphArrayPtr& targets);
+
+    std::unique_ptr<MatchingMethod> base;
+    float margin;
+    GlyphArrayPtr splitFrom;
+    std::array<GlyphArrayPtr, 10> othersThan{};
+};
+
+} // namespace Scrivio::InkMatch

@@ -1,0 +1,141 @@
+// The margin method: the squared distance's choice, its cost raised when another number, or
+// the drawing mirrored left to right, comes close to the best match.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "recognition/core/GlyphMatch.h"
+#include "recognition/core/MarginMatchingMethod.h"
+#include "recognition/core/SqrDistanceMatchingMethod.h"
+#include "tests/recognition/core/TestInk.h"
+
+using namespace Scrivio::InkMatch;
+using namespace Scrivio::InkMatch::testing;
+
+namespace
+{
+constexpr float kMargin = 0.1f;
+constexpr float kThreshold = 0.1f;
+
+GlyphPtr Shape(const std::vector<Vec2>& corners, int digit = -1)
+{
+    StrokeArray strokes{MakeStroke(Densify(corners))};
+    GlyphPtr glyph = digit >= 0 ? std::make_shared<GlyphNumberExtension>(strokes, "d" + std::to_string(digit), digit)
+                                : std::make_shared<Glyph>(strokes);
+    glyph->Normalize();
+    glyph->Resample(0.06f);
+    return glyph;
+}
+
+struct Cast
+{
+    int index;
+    GlyphMatchPtr match;
+};
+
+Cast CastWith(MatchingMethod& method, const GlyphPtr& drawing, const GlyphArray& slots)
+{
+    Cast cast{-2, nullptr};
+    cast.index = method.MultiMatch(drawing, std::make_shared<const GlyphArray>(slots), cast.match);
+    return cast;
+}
+
+MarginMatchingMethod MakeMargin()
+{
+    return MarginMatchingMethod(std::make_unique<SqrDistanceMatchingMethod>(kThreshold), kMargin, kThreshold);
+}
+} // namespace
+
+TEST(MarginMatchingMethod, RaisedCostGrowsAsTheRivalClosesIn)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        float best;
+        float rival;
+        float expected;
+    };
+    const Case cases[] = {
+        {"no rival", 0.1f, inf, 0.1f},
+        {"rival beyond the margin", 0.1f, 0.2f, 0.1f},
+        {"rival at half the margin", 0.1f, 0.105f, 0.2f},
+        {"tie", 0.1f, 0.1f, inf},
+        {"mirror rival better than the best", 0.1f, 0.05f, inf},
+        {"exact copy of a template", 0.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const float raised = MarginMatchingMethod::RaisedCost(c.best, c.rival, kMargin);
+        if (std::isinf(c.expected))
+            EXPECT_TRUE(std::isinf(raised)) << raised;
+        else
+            EXPECT_NEAR(raised, c.expected, 1e-4f);
+    }
+}
+
+TEST(MarginMatchingMethod, ANearTieBetweenTwoNumbersIsRejectedAClearWinnerIsNot)
+{
+    // A 1 (upright) and a 7 (bar and stem); a drawing leaning halfway between is in doubt.
+    const GlyphArray slots = {Shape({{0, 0.5f}, {0, -0.5f}}, 1), Shape({{-0.3f, 0.5f}, {0.3f, 0.5f}, {0, -0.5f}}, 7)};
+    SqrDistanceMatchingMethod plain(kThreshold);
+    MarginMatchingMethod margin = MakeMargin();
+
+    const GlyphPtr clear = Shape({{0.02f, 0.5f}, {0, -0.5f}});
+    const Cast plainClear = CastWith(plain, clear, slots);
+    const Cast marginClear = CastWith(margin, clear, slots);
+    EXPECT_EQ(marginClear.index, plainClear.index);
+    ASSERT_NE(marginClear.match, nullptr);
+    EXPECT_EQ(marginClear.match->Cost(), plainClear.match->Cost());
+    EXPECT_TRUE(marginClear.match->Valid());
+
+    const GlyphPtr doubtful = Shape({{-0.15f, 0.5f}, {0.15f, 0.5f}, {0, -0.5f}}); // 6 % apart
+    const Cast plainDoubt = CastWith(plain, doubtful, slots);
+    const Cast marginDoubt = CastWith(margin, doubtful, slots);
+    ASSERT_NE(plainDoubt.match, nullptr);
+    ASSERT_TRUE(plainDoubt.match->Valid()) << plainDoubt.match->Cost();
+    EXPECT_EQ(marginDoubt.index, plainDoubt.index);
+    ASSERT_NE(marginDoubt.match, nullptr);
+    EXPECT_EQ(marginDoubt.match->target, plainDoubt.match->target);
+    EXPECT_FALSE(marginDoubt.match->Valid()) << marginDoubt.match->Cost();
+    EXPECT_FLOAT_EQ(marginDoubt.match->Threshold(), kThreshold);
+}
+
+TEST(MarginMatchingMethod, AReversedDigitIsNotReadAsAnother)
+{
+    // A 3 drawn the wrong way round (bowls on the left) is close to this made-up 8-like shape,
+    // but its mirror image is a 3: it must not be read as the other number.
+    const GlyphPtr three = Shape({{-0.3f, 0.5f}, {0.3f, 0.3f}, {-0.1f, 0}, {0.3f, -0.3f}, {-0.3f, -0.5f}}, 3);
+    const GlyphPtr other = Shape({{0.3f, 0.5f}, {-0.25f, 0.3f}, {0.1f, 0}, {-0.35f, -0.3f}, {0.25f, -0.5f}}, 8);
+    const GlyphArray slots = {three, other};
+    const GlyphPtr reversed = Shape({{0.3f, 0.5f}, {-0.3f, 0.3f}, {0.1f, 0}, {-0.3f, -0.3f}, {0.3f, -0.5f}});
+
+    SqrDistanceMatchingMethod plain(kThreshold);
+    const Cast plainCast = CastWith(plain, reversed, slots);
+    ASSERT_EQ(plainCast.index, 1);
+    ASSERT_TRUE(plainCast.match->Valid());
+
+    MarginMatchingMethod margin = MakeMargin();
+    const Cast marginCast = CastWith(margin, reversed, slots);
+    ASSERT_NE(marginCast.match, nullptr);
+    EXPECT_FALSE(marginCast.match->Valid()) << marginCast.match->Cost();
+
+    // The same drawing the right way round is a plain 3.
+    const Cast upright = CastWith(margin, Shape({{-0.3f, 0.5f}, {0.3f, 0.3f}, {-0.1f, 0}, {0.3f, -0.3f}, {-0.3f, -0.5f}}), slots);
+    EXPECT_EQ(upright.index, 0);
+    EXPECT_TRUE(upright.match->Valid());
+}
+
+TEST(MarginMatchingMethod, NoTemplateOfTheStrokeCountGivesNoMatch)
+{
+    MarginMatchingMethod margin = MakeMargin();
+    const GlyphArray slots = {Shape({{0, 0.5f}, {0, -0.5f}}, 1)};
+    const GlyphPtr twoStrokes = std::make_shared<Glyph>(
+        StrokeArray{MakeStroke(Densify({{0, 0.5f}, {0, -0.5f}})), MakeStroke(Densify({{-0.5f, 0}, {0.5f, 0}}))});
+    const Cast cast = CastWith(margin, twoStrokes, slots);
+    EXPECT_EQ(cast.index, -1);
+    EXPECT_EQ(cast.match, nullptr);
+    EXPECT_EQ(margin.Name(), "Margin(SqrDistance)");
+}
