@@ -1,0 +1,36 @@
+#!/bin/sh
+# Makes the looping background music in content/music/ (Ogg Vorbis) from the
+# tunes in scripts/assets/music/: ABC notation → MIDI (abc2midi) → audio
+# (fluidsynth with the FluidR3 General MIDI SoundFont) → sox.
+#
+# A loop must join without a click or a gap: each tune plays its part three
+# times (P:AAA) and the middle playing is kept, so the reverb and the held
+# notes of the end of one playing already sound under the start of the next.
+#
+# Needs (Debian): abcmidi fluidsynth fluid-soundfont-gm sox libsox-fmt-all bc
+# Run from anywhere:  sh scripts/assets/make-music.sh
+# The build does not run this: the generated files are committed.
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+out="$here/../../content/music"
+soundfont=/usr/share/sounds/sf2/FluidR3_GM.sf2
+rate=44100
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# Music plays under voices and effects: peaks well below full scale.
+peak_db=-9
+
+# render NAME BARS BEATS_PER_BAR TEMPO (quarter notes per minute)
+render() {
+    abc2midi "$here/music/$1.abc" -o "$work/$1.mid" >/dev/null
+    fluidsynth -ni -g 0.6 -r $rate -F "$work/$1.wav" "$soundfont" "$work/$1.mid" >/dev/null
+    # One playing lasts exactly this long, in samples.
+    samples=$(echo "$2 * $3 * 60 * $rate / $4" | bc)
+    sox "$work/$1.wav" -C 3 "$out/$1.ogg" trim "${samples}s" "${samples}s" norm $peak_db
+}
+
+render sea-lullaby 16 3 84
+render bubbles 16 4 92
