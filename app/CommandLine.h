@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Exit status of a bad command line or a bad input file.
 constexpr int kExitUsage = 2;
@@ -36,12 +37,20 @@ struct LaunchOptions
     std::string screenshot;
     /// Recorded pointer input to play (empty: none).
     std::string replay;
-    /// The scene to start (the title scene by default).
-    std::string scene = "title";
+    /// The scene to start; empty starts the default: the loader when the game
+    /// scene exists, else the title scene.
+    std::string scene;
     /// Data folder override (empty: the default folder).
     std::string dataDir;
     /// Seed of the random source; none seeds from the clock.
     std::optional<std::uint64_t> seed;
+    /// Address of the remote configuration database (`--database-url`); empty
+    /// uses the one in the content.
+    std::string databaseUrl;
+    /// Service steps made to fail (`--services-fail`, repeatable).
+    std::vector<std::string> servicesFail;
+    /// A dynamic link delivered once after sign-in (`--link`).
+    std::string link;
     int windowWidth = kDefaultWidth;
     int windowHeight = kDefaultHeight;
 

@@ -11,6 +11,7 @@
 #include "platform/engine/device/PointerInput.h"
 #include "platform/engine/util/Random.h"
 #include "platform/log/Log.h"
+#include "platform/sdk/SdkOptions.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlEventPump.h"
 #include "platform/sdl/SdlGraphicsDevice.h"
@@ -18,6 +19,7 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/system/Application.h"
+#include "services/LoaderScene.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -45,6 +47,25 @@ void StartLog(const LaunchOptions& options)
     }
     if (!Log::SetLogFile(DataFolder::LogFilePath()))
         Log::Warning("Cannot open the log file " + DataFolder::LogFilePath().string());
+}
+
+/// The scene asked for, else the loader once the game scene exists, else the title.
+std::string StartScene(const LaunchOptions& options)
+{
+    if (!options.scene.empty())
+        return options.scene;
+    return SceneManager::IsRegistered("game") ? HyperCasual::kLoaderSceneName : "title";
+}
+
+/// The outside services' stand-ins as the flags ask (after the data folder is set).
+void ConfigureServices(const LaunchOptions& options)
+{
+    Sdk::SdkOptions::Reset();
+    Sdk::SdkOptions::SetDatabaseUrlOverride(options.databaseUrl);
+    for (const std::string& step : options.servicesFail)
+        if (const std::optional<Sdk::SdkStep> parsed = Sdk::ParseSdkStep(step))
+            Sdk::SdkOptions::SetFailing(*parsed);
+    Sdk::SdkOptions::SetPendingLink(options.link);
 }
 
 std::string JoinNames(const std::vector<std::string>& names)
@@ -96,11 +117,13 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     auto enginePtr = std::make_unique<Engine>();
     Engine& engine = *enginePtr;
     RegisterScenes();
-    if (!SceneManager::IsRegistered(options.scene))
+    const std::string sceneName = StartScene(options);
+    if (!SceneManager::IsRegistered(sceneName))
     {
-        err << "inkfish: unknown scene \"" << options.scene << "\" (scenes: " << JoinNames(SceneNames()) << ")\n";
+        err << "inkfish: unknown scene \"" << sceneName << "\" (scenes: " << JoinNames(SceneNames()) << ")\n";
         return kExitUsage;
     }
+    ConfigureServices(options);
 
     std::string error;
     std::unique_ptr<SdlGraphicsDevice> graphics = options.headless
@@ -155,10 +178,10 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         graphics->Present();
     });
 
-    Log::Info(Application::ProductName() + " " + Application::Version() + ": scene \"" + options.scene + "\", "
+    Log::Info(Application::ProductName() + " " + Application::Version() + ": scene \"" + sceneName + "\", "
         + (options.headless ? "headless" : "window") + ", renderer " + graphics->rendererName()
         + (audio->silent() ? ", silent" : ", sound on"));
-    SceneManager::LoadScene(options.scene);
+    SceneManager::LoadScene(sceneName);
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

@@ -4,15 +4,17 @@
 #include "platform/engine/ui/gallery/GalleryScene.h"
 #include "platform/engine/SceneManager.h"
 #include "recognition/components/inklab/InkLabScene.h"
+#include "services/LoaderScene.h"
 
 void RegisterScenes()
 {
     SceneManager::Register("title", &BuildTitleScene);
     SceneManager::Register("gallery", &BuildGalleryScene);
     SceneManager::Register("ink-lab", static_cast<void (*)(Scene&)>(&BuildInkLabScene));
+    SceneManager::Register(HyperCasual::kLoaderSceneName, [](Scene& scene) { HyperCasual::BuildLoaderScene(scene, "game"); });
 }
 
 std::vector<std::string> SceneNames()
 {
-    return {"title", "gallery", "ink-lab"};
+    return {"title", "gallery", "ink-lab", HyperCasual::kLoaderSceneName};
 }

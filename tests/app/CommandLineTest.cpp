@@ -19,7 +19,7 @@ TEST(CommandLine, DefaultsWithoutFlags)
     const LaunchOptions& o = parsed.options;
     EXPECT_FALSE(o.headless);
     EXPECT_FALSE(o.frames);
-    EXPECT_EQ(o.scene, "title");
+    EXPECT_EQ(o.scene, "");
     EXPECT_EQ(o.windowWidth, 600);
     EXPECT_EQ(o.windowHeight, 800);
     EXPECT_FALSE(o.FixedStep()) << "a window runs on real time";
