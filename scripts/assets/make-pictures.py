@@ -8,7 +8,8 @@ packages into a temporary folder and passes it as --npm.
 
 Every picture keeps to what the game's SVG reader (nanosvg, inside SDL_image)
 draws: paths, basic shapes, linear and radial gradients, opacity. No clipPath,
-mask, filter, text or <use>.
+mask, filter, text or <use>; gradient positions in percent (the reader takes a
+bare fraction such as y2="1" for one user unit).
 
 Needs (Debian): python3 (standard library only); to look at the results,
 librsvg2-bin (rsvg-convert).
@@ -80,10 +81,34 @@ def tentacle(x0, y0, angle, length, bend, curl, width, suckers=True):
     for i in range(steps + 1):
         t = i / steps
         centre.append((x, y, heading, t))
-        turn = math.radians(bend) / steps + math.radians(curl) * 3 * t * t / steps
-        heading += turn
+        heading += math.radians(bend) / steps + math.radians(curl) * 3 * t * t / steps
         x += step * math.sin(heading)
         y += step * math.cos(heading)
+    return tapered(centre, width, suckers, 1 if curl >= 0 else -1)
+
+
+def bezier_tentacle(segments, width, suckers=True, side=1):
+    """A tapered tentacle along cubic Bézier segments ((x, y) × 4 each, the
+    next starting where the last ended); suckers on `side` (1 or -1)."""
+    points = []
+    for p0, p1, p2, p3 in segments:
+        for i in range(16):
+            u = i / 16
+            a, b, c, d = (1 - u) ** 3, 3 * u * (1 - u) ** 2, 3 * u * u * (1 - u), u ** 3
+            points.append((a * p0[0] + b * p1[0] + c * p2[0] + d * p3[0],
+                           a * p0[1] + b * p1[1] + c * p2[1] + d * p3[1]))
+    points.append(segments[-1][3])
+    centre = []
+    for i, (x, y) in enumerate(points):
+        nx_, ny_ = points[min(i + 1, len(points) - 1)]
+        px_, py_ = points[max(i - 1, 0)]
+        centre.append((x, y, math.atan2(nx_ - px_, ny_ - py_), i / (len(points) - 1)))
+    return tapered(centre, width, suckers, side)
+
+
+def tapered(centre, width, suckers, side):
+    """The outlined body of a tentacle around its centre line of (x, y,
+    heading, t) points, narrowing to a round tip, with a row of suckers."""
     left, right = [], []
     for x, y, h, t in centre:
         half = width / 2 * (1 - 0.72 * t)
@@ -92,14 +117,14 @@ def tentacle(x0, y0, angle, length, bend, curl, width, suckers=True):
         right.append((x - nx * half, y - ny * half))
     tip_x, tip_y, _, _ = centre[-1]
     tip_r = width / 2 * 0.28
-    outline = left + [(tip_x + (right[-1][0] - left[-1][0]) * 0, tip_y)] + list(reversed(right))
+    outline = left + list(reversed(right))
     parts = [f'<path d="{points_path(outline)}" fill="{INK}" stroke="{INK_DARK}" stroke-width="9" '
              f'stroke-linejoin="round"/>',
              f'<circle cx="{f(tip_x)}" cy="{f(tip_y)}" r="{f(tip_r + 4.5)}" fill="{INK_DARK}"/>',
              f'<circle cx="{f(tip_x)}" cy="{f(tip_y)}" r="{f(tip_r)}" fill="{INK}"/>']
     if suckers:
-        side = 1 if curl >= 0 else -1
-        for k in (9, 14, 19, 23):
+        n = len(centre)
+        for k in (int(n * 0.32), int(n * 0.5), int(n * 0.68), int(n * 0.82)):
             x, y, h, t = centre[k]
             half = width / 2 * (1 - 0.72 * t)
             nx, ny = math.cos(h) * side, -math.sin(h) * side
@@ -125,7 +150,7 @@ def sparkle(cx, cy, size, colour=YELLOW):
             f'stroke-linejoin="round"/>')
 
 
-def eye(cx, cy, look_x=0.0, look_y=0.0, rx=34, ry=40):
+def eye(cx, cy, look_x=0.0, look_y=0.0, rx=32, ry=38):
     px, py = cx + look_x * rx * 0.35, cy + look_y * ry * 0.35
     return "\n".join([
         f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="{WHITE}" stroke="{INK_DARK}" stroke-width="7"/>',
@@ -137,112 +162,125 @@ def eye(cx, cy, look_x=0.0, look_y=0.0, rx=34, ry=40):
 
 def closed_eye(cx, cy):
     """A happy squint: an upside-down U."""
-    return (f'<path d="M{cx - 30} {cy + 12} Q{cx} {cy - 34} {cx + 30} {cy + 12}" fill="none" '
+    return (f'<path d="M{cx - 28} {cy + 10} Q{cx} {cy - 32} {cx + 28} {cy + 10}" fill="none" '
             f'stroke="{INK_DARK}" stroke-width="11" stroke-linecap="round"/>')
 
 
+# The head: a soft dome over the tentacles.
+HEAD_DOME = ("M256 36 C352 36 404 106 404 188 C404 254 366 296 312 306 "
+             "L200 306 C146 296 108 254 108 188 C108 106 160 36 256 36 Z")
+EYE_Y = 172
+EYE_X = (206, 306)
+
+
 def head(extra=""):
-    # A soft dome, wider at the top, with a lighter forehead shine.
-    dome = ("M256 50 C360 50 420 130 420 225 C420 300 380 345 320 360 "
-            "L192 360 C132 345 92 300 92 225 C92 130 152 50 256 50 Z")
     return "\n".join([
-        f'<path d="{dome}" fill="url(#body)" stroke="{INK_DARK}" stroke-width="10" stroke-linejoin="round"/>',
-        f'<ellipse cx="200" cy="118" rx="46" ry="26" fill="{WHITE}" opacity="0.35" transform="rotate(-25 200 118)"/>',
-        f'<circle cx="160" cy="88" r="9" fill="{WHITE}" opacity="0.5"/>',
+        f'<path d="{HEAD_DOME}" fill="url(#body)" stroke="{INK_DARK}" stroke-width="10" stroke-linejoin="round"/>',
+        f'<ellipse cx="196" cy="92" rx="42" ry="22" fill="{WHITE}" opacity="0.35" transform="rotate(-28 196 92)"/>',
+        f'<circle cx="160" cy="126" r="8" fill="{WHITE}" opacity="0.45"/>',
         extra,
     ])
 
 
 def cheeks():
-    return (f'<ellipse cx="150" cy="282" rx="28" ry="17" fill="{CHEEK}" opacity="0.75"/>\n'
-            f'<ellipse cx="362" cy="282" rx="28" ry="17" fill="{CHEEK}" opacity="0.75"/>')
+    return (f'<ellipse cx="160" cy="232" rx="24" ry="14" fill="{CHEEK}" opacity="0.8"/>\n'
+            f'<ellipse cx="352" cy="232" rx="24" ry="14" fill="{CHEEK}" opacity="0.8"/>')
 
 
-MASCOT_DEFS = (f'<radialGradient id="body" cx="0.4" cy="0.3" r="0.8">'
+MASCOT_DEFS = (f'<radialGradient id="body" cx="40%" cy="30%" r="80%">'
                f'<stop offset="0" stop-color="{INK_LIGHT}"/><stop offset="0.55" stop-color="{INK}"/>'
                f'<stop offset="1" stop-color="#6E47CF"/></radialGradient>')
 
+# The left half of the tentacles under the head, outermost first:
+# (x, y, angle, length, bend, curl, width); the right half mirrors them.
+LEFT_TENTACLES = [
+    (176, 272, -62, 190, -15, -190, 58),
+    (204, 290, -30, 205, -8, -175, 58),
+    (238, 298, -8, 200, 6, -165, 56),
+]
+
+
+def mirrored(spec):
+    x, y, angle, length, bend, curl, width = spec
+    return (512 - x, y, -angle, length, -bend, -curl, width)
+
 
 def lower_tentacles(skip=()):
-    # Six tentacles fanned under the head, curling outwards.
-    specs = [
-        (150, 330, 38, 150, 40, 160),
-        (200, 345, 14, 160, 25, 150),
-        (240, 352, 2, 150, -10, -140),
-        (272, 352, -2, 150, 10, 140),
-        (312, 345, -14, 160, -25, -150),
-        (362, 330, -38, 150, -40, -160),
-    ]
-    parts = []
-    for i, (x, y, a, length, bend, curl) in enumerate(specs):
-        if i in skip:
-            continue
-        parts.append(tentacle(x, y, a, length, bend, curl, 58))
-    return "\n".join(parts)
+    """The six tentacles by position, 0 (far left) to 5 (far right); `skip`
+    leaves some out (raised or busy elsewhere)."""
+    specs = LEFT_TENTACLES + [mirrored(s) for s in reversed(LEFT_TENTACLES)]
+    # The inner ones are drawn last so that they overlap the outer ones.
+    order = [0, 5, 1, 4, 2, 3]
+    return "\n".join(tentacle(*specs[i]) for i in order if i not in skip)
+
+
+def smile(width=50, depth=44, y=246):
+    return (f'<path d="M{256 - width} {y} Q256 {y + depth} {256 + width} {y}" fill="none" stroke="{INK_DARK}" '
+            f'stroke-width="11" stroke-linecap="round"/>')
 
 
 def mascot_happy():
-    face = "\n".join([
-        eye(196, 215), eye(316, 215),
-        cheeks(),
-        f'<path d="M206 288 Q256 336 306 288" fill="none" stroke="{INK_DARK}" stroke-width="11" stroke-linecap="round"/>',
-    ])
+    face = "\n".join([eye(EYE_X[0], EYE_Y), eye(EYE_X[1], EYE_Y), cheeks(), smile()])
     body = "\n".join([lower_tentacles(), head(face)])
     return svg(512, 512, body, MASCOT_DEFS)
 
 
 def mascot_cheering():
-    # Two tentacles thrown up beside the head, eyes squeezed shut, mouth wide.
-    arms = "\n".join([
-        tentacle(118, 300, 200, 190, -40, -110, 60),
-        tentacle(394, 300, 160, 190, 40, 110, 60),
-    ])
-    mouth = (f'<path d="M196 278 Q256 282 316 278 Q312 350 256 352 Q200 350 196 278 Z" fill="#7A1F3D" '
+    # The two outer tentacles thrown up beside the head, eyes squeezed shut, mouth wide open.
+    arms = "\n".join([bezier_tentacle(RAISED_ARM, 56, side=-1),
+                      bezier_tentacle([tuple((512 - x, y) for x, y in seg) for seg in RAISED_ARM], 56)])
+    mouth = (f'<path d="M204 232 Q256 238 308 232 Q304 296 256 298 Q208 296 204 232 Z" fill="#7A1F3D" '
              f'stroke="{INK_DARK}" stroke-width="9" stroke-linejoin="round"/>\n'
-             f'<path d="M222 328 Q256 306 290 328 Q276 346 256 347 Q236 346 222 328 Z" fill="#FF6F91"/>')
-    face = "\n".join([closed_eye(196, 212), closed_eye(316, 212), cheeks(), mouth])
-    sparkles = "\n".join([sparkle(60, 70, 34), sparkle(455, 60, 28), sparkle(470, 200, 20),
-                          sparkle(40, 215, 22), sparkle(256, 22, 18)])
+             f'<path d="M226 280 Q256 262 286 280 Q274 294 256 295 Q238 294 226 280 Z" fill="#FF6F91"/>')
+    face = "\n".join([closed_eye(EYE_X[0], EYE_Y), closed_eye(EYE_X[1], EYE_Y), cheeks(), mouth])
+    sparkles = "\n".join([sparkle(40, 300, 28), sparkle(474, 296, 24), sparkle(44, 60, 26),
+                          sparkle(468, 64, 22), sparkle(256, 16, 14)])
     body = "\n".join([sparkles, arms, lower_tentacles(skip=(0, 5)), head(face)])
     return svg(512, 512, body, MASCOT_DEFS)
 
 
 def mascot_thinking():
     # One tentacle curled up to the chin, eyes looking up at a question mark.
-    chin = tentacle(372, 330, 140, 150, 70, 120, 52, suckers=False)
+    chin = bezier_tentacle(THINKING_ARM, 46, side=-1)
     face = "\n".join([
-        eye(196, 210, 0.5, -0.7), eye(316, 210, 0.5, -0.7),
+        eye(EYE_X[0], EYE_Y, 0.55, -0.75), eye(EYE_X[1], EYE_Y, 0.55, -0.75),
         cheeks(),
-        f'<path d="M222 300 Q244 290 262 300 Q280 310 296 298" fill="none" stroke="{INK_DARK}" '
+        f'<path d="M226 254 Q246 244 264 254 Q282 264 296 252" fill="none" stroke="{INK_DARK}" '
         f'stroke-width="10" stroke-linecap="round"/>',
     ])
     bubble = "\n".join([
-        f'<circle cx="418" cy="120" r="10" fill="{WHITE}" stroke="{NAVY}" stroke-width="5"/>',
-        f'<circle cx="440" cy="86" r="16" fill="{WHITE}" stroke="{NAVY}" stroke-width="5"/>',
-        f'<ellipse cx="462" cy="42" rx="44" ry="38" fill="{WHITE}" stroke="{NAVY}" stroke-width="6"/>',
-        f'<path d="M447 30 Q448 14 463 14 Q479 14 479 29 Q479 40 466 45 L464 55" fill="none" '
+        f'<circle cx="404" cy="112" r="10" fill="{WHITE}" stroke="{NAVY}" stroke-width="5"/>',
+        f'<circle cx="428" cy="80" r="15" fill="{WHITE}" stroke="{NAVY}" stroke-width="5"/>',
+        f'<ellipse cx="458" cy="42" rx="46" ry="38" fill="{WHITE}" stroke="{NAVY}" stroke-width="6"/>',
+        f'<path d="M442 30 Q443 13 459 13 Q476 13 476 29 Q476 40 462 45 L460 55" fill="none" '
         f'stroke="{CORAL}" stroke-width="9" stroke-linecap="round" stroke-linejoin="round"/>',
-        f'<circle cx="464" cy="68" r="5.5" fill="{CORAL}"/>',
+        f'<circle cx="460" cy="68" r="5.5" fill="{CORAL}"/>',
     ])
-    body = "\n".join([lower_tentacles(skip=(5,)), head(face), chin, bubble])
+    body = "\n".join([lower_tentacles(skip=(4, 5)), head(face), chin, bubble])
     return svg(512, 512, body, MASCOT_DEFS)
+
+
+# The left tentacle of the cheering pose, up beside the head (the right one mirrors it).
+RAISED_ARM = [((146, 250), (96, 250), (66, 200), (70, 140)), ((70, 140), (74, 90), (120, 80), (124, 112))]
+# The tentacle of the thinking pose: out under the head's right side, then up and in to the chin.
+THINKING_ARM = [((340, 304), (390, 350), (456, 330), (446, 276)), ((446, 276), (440, 240), (390, 248), (322, 270))]
 
 
 # --- stars, progress bar, cards and buttons -----------------------------------
 
 def star_picture(full):
-    pts = star_points(128, 136, 112, 52)
+    pts = star_points(128, 138, 108, 56)
     d = points_path(pts)
     if full:
-        defs = (f'<linearGradient id="gold" x1="0" y1="0" x2="0" y2="1">'
+        defs = (f'<linearGradient id="gold" x1="0%" y1="0%" x2="0%" y2="100%">'
                 f'<stop offset="0" stop-color="#FFE27A"/><stop offset="1" stop-color="#FFB81F"/></linearGradient>')
         body = "\n".join([
-            f'<path d="{d}" fill="url(#gold)" stroke="{YELLOW_DARK}" stroke-width="16" stroke-linejoin="round"/>',
-            f'<path d="M96 92 L116 62" stroke="{WHITE}" stroke-width="12" stroke-linecap="round" opacity="0.7"/>',
-            f'<circle cx="88" cy="108" r="6" fill="{WHITE}" opacity="0.7"/>',
+            f'<path d="{d}" fill="url(#gold)" stroke="{YELLOW_DARK}" stroke-width="14" stroke-linejoin="round"/>',
+            f'<ellipse cx="104" cy="122" rx="18" ry="9" fill="{WHITE}" opacity="0.65" transform="rotate(-35 104 122)"/>',
+            f'<circle cx="124" cy="96" r="6" fill="{WHITE}" opacity="0.65"/>',
         ])
         return svg(256, 256, body, defs)
-    body = f'<path d="{d}" fill="#D5E3EE" stroke="#7F9BB3" stroke-width="16" stroke-linejoin="round"/>'
+    body = f'<path d="{d}" fill="#D5E3EE" stroke="#7F9BB3" stroke-width="14" stroke-linejoin="round"/>'
     return svg(256, 256, body)
 
 
@@ -256,7 +294,7 @@ def progress_frame():
 
 
 def progress_fill():
-    defs = (f'<linearGradient id="fill" x1="0" y1="0" x2="0" y2="1">'
+    defs = (f'<linearGradient id="fill" x1="0%" y1="0%" x2="0%" y2="100%">'
             f'<stop offset="0" stop-color="#FFE27A"/><stop offset="1" stop-color="#FFA928"/></linearGradient>')
     body = "\n".join([
         f'<rect x="0" y="0" width="1160" height="96" rx="48" fill="url(#fill)"/>',
@@ -284,6 +322,8 @@ def wide_button(fill, dark):
 
 # Which Lucide glyph each button shows, and its disc: coral with a white glyph
 # for going on (play, next, ...), yellow with a navy glyph for the rest.
+# Glyphs in FILLED are solid shapes, easier to see than outlines.
+FILLED = {"play", "skip", "sound", "music"}
 BUTTONS = {
     "play": ("play", "coral"),
     "next": ("arrow-right", "coral"),
@@ -305,7 +345,17 @@ def lucide_elements(npm, glyph):
     return "\n".join(line.strip() for line in inner.strip().splitlines())
 
 
-def round_button(elements, style):
+def solid(elements, ink):
+    """Fills the closed shapes of a glyph (closed paths, circles); open
+    strokes stay lines."""
+    lines = []
+    for line in elements.splitlines():
+        closed = line.startswith("<circle") or re.search(r'd="[^"]*[zZ]\s*"', line)
+        lines.append(line.replace(" ", f' fill="{ink}" ', 1) if closed else line)
+    return "\n".join(lines)
+
+
+def round_button(elements, style, filled):
     disc, dark, ink = (CORAL, CORAL_DARK, WHITE) if style == "coral" else (YELLOW, YELLOW_DARK, NAVY)
     # The glyph's 24-unit grid drawn 6.5 times larger, centred on the disc.
     scale = 6.5
@@ -316,7 +366,7 @@ def round_button(elements, style):
         f'<ellipse cx="128" cy="62" rx="70" ry="26" fill="{WHITE}" opacity="0.28"/>',
         f'<g transform="translate({f(offset)} {f(offset)}) scale({scale})" fill="none" stroke="{ink}" '
         f'stroke-width="2.8" stroke-linecap="round" stroke-linejoin="round">',
-        elements,
+        solid(elements, ink) if filled else elements,
         "</g>",
     ])
     return svg(256, 256, body)
@@ -327,13 +377,13 @@ def round_button(elements, style):
 def sea_background():
     w, h = 1536, 2048
     defs = "\n".join([
-        f'<linearGradient id="water" x1="0" y1="0" x2="0" y2="1">'
+        f'<linearGradient id="water" x1="0%" y1="0%" x2="0%" y2="100%">'
         f'<stop offset="0" stop-color="{TEAL}"/><stop offset="0.45" stop-color="{SEA}"/>'
         f'<stop offset="1" stop-color="{DEEP}"/></linearGradient>',
-        '<linearGradient id="ray" x1="0" y1="0" x2="0" y2="1">'
+        '<linearGradient id="ray" x1="0%" y1="0%" x2="0%" y2="100%">'
         '<stop offset="0" stop-color="#FFFFFF" stop-opacity="0.34"/>'
         '<stop offset="1" stop-color="#FFFFFF" stop-opacity="0"/></linearGradient>',
-        f'<linearGradient id="sand" x1="0" y1="0" x2="0" y2="1">'
+        f'<linearGradient id="sand" x1="0%" y1="0%" x2="0%" y2="100%">'
         f'<stop offset="0" stop-color="{SAND}"/><stop offset="1" stop-color="{SAND_DARK}"/></linearGradient>',
     ])
     parts = [f'<rect width="{w}" height="{h}" fill="url(#water)"/>']
@@ -452,7 +502,7 @@ def main():
     write("ui/button-coral.svg", wide_button(CORAL, CORAL_DARK))
     write("ui/button-yellow.svg", wide_button(YELLOW, YELLOW_DARK))
     for name, (glyph, style) in BUTTONS.items():
-        write(f"ui/icon-{name}.svg", round_button(lucide_elements(args.npm, glyph), style))
+        write(f"ui/icon-{name}.svg", round_button(lucide_elements(args.npm, glyph), style, name in FILLED))
     write("backgrounds/sea.svg", sea_background())
     write("backgrounds/notebook-squared.svg", notebook_page(True))
     write("backgrounds/notebook-lined.svg", notebook_page(False))

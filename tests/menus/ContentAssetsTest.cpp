@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <span>
 #include <string>
@@ -75,6 +76,11 @@ TEST(ContentAssets, EveryPictureDrawsVisiblePixelsThroughTheGamesSvgReader)
         }();
         for (const char* unsupported : {"<clipPath", "<mask", "<filter", "<use", "<text", "<image"})
             EXPECT_EQ(text.find(unsupported), std::string::npos) << unsupported << " is not drawn by the game";
+        // The reader takes a bare fraction in a gradient's box (y2="1") for one
+        // user unit, which paints the whole shape in the last colour.
+        static const std::regex kBareFraction(R"re(<(linear|radial)Gradient(?![^>]*userSpaceOnUse)[^>]*\s(x1|y1|x2|y2|cx|cy|r|fx|fy)="0?\.?[0-9]*")re");
+        std::smatch bare;
+        EXPECT_FALSE(std::regex_search(text, bare, kBareFraction)) << "gradient position without %: " << bare.str();
         const Texture texture = device->LoadPicture(path, kSize, kSize);
         ASSERT_TRUE(texture.valid());
         device->Clear(kClear);
