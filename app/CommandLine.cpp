@@ -179,6 +179,18 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
             }
             o.servicesFail.emplace_back(v);
         }
+        else if (flag == "--lesson")
+        {
+            if (!value(v))
+                return result;
+            o.lesson = v;
+        }
+        else if (flag == "--list-lessons")
+        {
+            if (!noValue())
+                return result;
+            o.listLessons = true;
+        }
         else if (flag == "--link")
         {
             if (!value(v))
@@ -242,6 +254,8 @@ std::string Usage(std::string_view program)
   --services-fail STEP  make a service step fail: dependency, signin,
                       signin-cancel or database (may be repeated)
   --link URL          deliver this dynamic link once after sign-in
+  --lesson ID         start the lesson's current exam at once (ids: --list-lessons)
+  --list-lessons      print the lessons (id, task, title, exams), one a line, and quit
   --help              show this text
 
 Exit status: 0 done, 1 no display or the game could not start, 2 bad flags or input file.

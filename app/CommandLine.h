@@ -26,6 +26,10 @@ struct LaunchOptions
     static constexpr int kDefaultHeight = 800;
 
     bool help = false;
+    /// Print the lessons, one a line, and quit (`--list-lessons`).
+    bool listLessons = false;
+    /// Start this lesson's current exam at once in the game scene (`--lesson ID`).
+    std::string lesson;
     /// No display and no sound device; a fixed time step.
     bool headless = false;
     /// Run this many frames, then quit; none runs until the window closes.

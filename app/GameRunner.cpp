@@ -1,5 +1,6 @@
 #include "app/GameRunner.h"
 
+#include "app/GameScene.h"
 #include "app/Replay.h"
 #include "app/Scenes.h"
 #include "platform/engine/Engine.h"
@@ -122,6 +123,15 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     {
         err << "inkfish: unknown scene \"" << sceneName << "\" (scenes: " << JoinNames(SceneNames()) << ")\n";
         return kExitUsage;
+    }
+    if (!options.lesson.empty())
+    {
+        if (!LessonCatalog::Load().FindLesson(options.lesson))
+        {
+            err << "inkfish: unknown lesson \"" << options.lesson << "\" (see --list-lessons)\n";
+            return kExitUsage;
+        }
+        SetGameSceneStartLesson(options.lesson);
     }
     ConfigureServices(options);
 

@@ -3,7 +3,9 @@
 #include <array>
 #include <string>
 
+#include "exams/MessagePopupBuilder.h"
 #include "exams/internal/ShapeTextures.h"
+#include "menus/SoundContaner.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/anim/AnimatorController.h"
 #include "platform/engine/device/GraphicsDevice.h"
@@ -55,6 +57,8 @@ constexpr float kAnswerBottom = 150.0f;   // from the bottom edge
 constexpr float kAnswerRadius = 56.0f;
 constexpr float kInkRelativeWidth = 0.045f; // ribbon width as a share of the glyph box diagonal
 constexpr int kMaxAnswerDigits = 3;
+constexpr float kPopupHeightShare = 0.62f; // the feedback banner, over the page
+constexpr int kProgressTones = 10;         // rising tones, one per finished question
 // Field side and gap per digits of the answer.
 constexpr std::array<float, kMaxAnswerDigits> kFieldSide = {420.0f, 400.0f, 380.0f};
 constexpr std::array<float, kMaxAnswerDigits> kFieldGap = {0.0f, 60.0f, 40.0f};
@@ -380,13 +384,13 @@ void BuildTopBar(ExamScreen& screen, ShapeTextures& shapes, GameObject* root)
 {
     GameObject* bar = Stretched(root, "Top Bar");
     MathExams* exams = screen.mathExams;
-    screen.backButton = IconButton(shapes, bar, "Back Button", kTopBarMargin, "ui/icon-home", "\xF0\x9F\x8F\xA0", kCoral);
+    screen.backButton = IconButton(shapes, bar, "Back Button", kTopBarMargin, "pictures/ui/icon-home", "\xF0\x9F\x8F\xA0", kCoral);
     screen.backButton->onClick.AddListener([exams] { exams->OnBackToMainMenuPressed(); });
 
     const float restartX = kWidth - kTopBarMargin - 2.0f * kTopBarButton - 50.0f;
-    screen.restartButton = IconButton(shapes, bar, "Restart Button", restartX, "ui/icon-restart", "\xF0\x9F\x94\x84", kSun);
+    screen.restartButton = IconButton(shapes, bar, "Restart Button", restartX, "pictures/ui/icon-restart", "\xF0\x9F\x94\x84", kSun);
     screen.restartButton->onClick.AddListener([exams] { exams->OnRestartPressed(); });
-    screen.skipButton = IconButton(shapes, bar, "Skip Button", kWidth - kTopBarMargin - kTopBarButton, "ui/icon-skip",
+    screen.skipButton = IconButton(shapes, bar, "Skip Button", kWidth - kTopBarMargin - kTopBarButton, "pictures/ui/icon-skip",
         "\xE2\x9E\xA1\xEF\xB8\x8F", kSun);
     screen.skipButton->onClick.AddListener([exams] { exams->SkipTask(); });
 
@@ -396,13 +400,13 @@ void BuildTopBar(ExamScreen& screen, ShapeTextures& shapes, GameObject* root)
     constexpr float kBarHeight = 76.0f;
     const float y = -kTopBarMargin - kTopBarButton * 0.5f - kBarHeight * 0.5f;
     Image* track = AddImage(Box(bar, "Progress Track", left, y, width, kBarHeight, {0.0f, 1.0f}), kBarTrack);
-    if (!SetPicture(track, "ui/progress-frame", width, kBarHeight))
+    if (!SetPicture(track, "pictures/ui/progress-frame", width, kBarHeight))
         shapes.RoundedRect(track, kBarHeight * 0.5f);
     Image* fill = AddImage(Box(track->gameObject(), "Progress Fill", 0.0f, 0.0f, width, kBarHeight), kSun);
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0.0f;
-    if (!SetPicture(fill, "ui/progress-fill", width, kBarHeight))
+    if (!SetPicture(fill, "pictures/ui/progress-fill", width, kBarHeight))
         shapes.RoundedRect(fill, kBarHeight * 0.5f);
     screen.progressBar = fill;
 }
@@ -424,6 +428,8 @@ ExamScreen BuildExamScreen(GameObject* canvas, ShapeTextures& shapes, const Exam
     BuildAnswerGroups(screen, shapes, bottom, options);
     BuildTopBar(screen, shapes, screen.root);
     screen.popupLayer = Stretched(screen.root, "Popups");
+    screen.panelCorrect = BuildMessagePopup(screen.popupLayer, FeedbackKind::Correct, kPopupHeightShare);
+    screen.panelWrong = BuildMessagePopup(screen.popupLayer, FeedbackKind::Wrong, kPopupHeightShare);
 
     MathExams& exams = *screen.mathExams;
     exams.rootPanel = screen.root;
@@ -431,6 +437,13 @@ ExamScreen BuildExamScreen(GameObject* canvas, ShapeTextures& shapes, const Exam
     exams.singlePageLayout = screen.singlePage;
     exams.progressBar = screen.progressBar;
     exams.skipButton = screen.skipButton;
+    exams.panelCorrect = screen.panelCorrect;
+    exams.panelWrong = screen.panelWrong;
+    std::vector<std::string> toneNames;
+    for (int i = 1; i <= kProgressTones; ++i)
+        toneNames.push_back("sounds/progress-" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    const std::vector<std::string_view> tones(toneNames.begin(), toneNames.end());
+    exams.progressBarFillingUpSounds = SoundContaner::AddTo(*screen.root, tones);
     for (GameObject* group : screen.answerGroups)
         exams.numberDrawingFields.emplace_back(group);
     screen.root->SetActive(false);

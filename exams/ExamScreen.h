@@ -2,7 +2,8 @@
 /// The exam screen: a sea background, a top bar with the back, restart and skip buttons and the
 /// progress bar, the notebook page and the single-number page, and three rows of answer fields
 /// (one, two and three digits) whose verdicts go to the screen's MathExams. The feedback popups
-/// and the completed screen are handed to the driver by whoever composes the scene.
+/// (with their sounds) and the ten progress tones are part of the screen; the completed screen
+/// is handed to the driver by whoever composes the scene.
 ///
 /// Layout in reference-canvas units (1536 × 2048, y up); the top bar keeps to the top edge and
 /// the answer rows to the bottom edge of a taller window, the pages stay in the middle.
@@ -32,8 +33,10 @@ struct ExamScreen
     Image* progressBar = nullptr;
     /// Group n − 1 holds the n answer fields of n-digit answers.
     std::vector<GameObject*> answerGroups;
-    /// The popup layer above the pages and fields: put the feedback popups here.
+    /// The layer above the pages and fields that holds the feedback popups.
     GameObject* popupLayer = nullptr;
+    MessagePopupWithEmojis* panelCorrect = nullptr;
+    MessagePopupWithEmojis* panelWrong = nullptr;
 };
 
 struct ExamScreenOptions

@@ -1,14 +1,13 @@
 #include "exams/MathExams.h"
 
+#include <algorithm>
 #include <string>
 
 #include "exams/ExamInfo.h"
 #include "exams/LayoutType.h"
 #include "exams/MessagePopupWithEmojis.h"
-#if __has_include("menus/SoundContaner.h")
+#include "menus/GameMusic.h"
 #include "menus/SoundContaner.h"
-#define INKFISH_HAS_SOUND_CONTAINER 1
-#endif
 #include "platform/engine/Object.h"
 #include "platform/log/Log.h"
 #include "platform/storage/SettingsStore.h"
@@ -17,10 +16,6 @@
 #include "progress/SaveKeys.h"
 
 #include "services/GameInterface.h"
-#if __has_include("menus/MusicPlayer.h")
-#include "menus/MusicPlayer.h"
-#define INKFISH_HAS_MUSIC_PLAYER 1
-#endif
 
 namespace
 {
@@ -399,25 +394,20 @@ void MathExams::HideBanner()
 
 void MathExams::FadeMusic(bool out)
 {
-#ifdef INKFISH_HAS_MUSIC_PLAYER
-    if (MusicPlayer* player = Object::FindObjectOfType<MusicPlayer>())
+    if (GameMusic* player = GameMusic::Instance())
         player->StartCoroutine(out ? player->FadeOut(kMusicFadeSeconds) : player->FadeIn(kMusicFadeSeconds));
-#else
-    (void)out;
-#endif
 }
 
 void MathExams::PlayProgressSound(int questionIndex)
 {
-#ifdef INKFISH_HAS_SOUND_CONTAINER
     if (SoundContaner* sounds = progressBarFillingUpSounds.get())
     {
+        // An exam longer than the tones keeps playing the highest one.
+        const int last = static_cast<int>(sounds->sounds.size()) - 1;
         sounds->StopSound();
-        sounds->PlaySound(questionIndex);
+        if (last >= 0)
+            sounds->PlaySound(std::min(questionIndex, last));
     }
-#else
-    (void)questionIndex;
-#endif
 }
 
 void MathExams::SetSkipButton(bool visible, bool interactable)
