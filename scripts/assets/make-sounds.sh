@@ -29,7 +29,7 @@ finish() {
 
 # pop: a bubble, a quick upward chirp.
 sox -n -r $rate -c 1 "$work/pop.wav" synth 0.11 sine 260-1100 fade q 0.004 0.11 0.07
-finish pop -3
+finish pop -6
 
 # button-tap: a short soft wooden tick.
 sox -n -r $rate -c 1 "$work/button-tap.wav" synth 0.06 sine 1400-700 fade q 0.002 0.06 0.05 lowpass 3000
@@ -47,7 +47,7 @@ finish ding -1
 sox -n -r $rate -c 1 "$work/w1.wav" synth 0.22 sine 392 sine 784 remix 1v0.8,2v0.15 fade h 0.03 0.22 0.08
 sox -n -r $rate -c 1 "$work/w2.wav" synth 0.38 sine 330 sine 660 remix 1v0.8,2v0.15 fade h 0.03 0.38 0.22
 sox "$work/w1.wav" "$work/w2.wav" "$work/wrong.wav" lowpass 1800 gain -6 reverb 20
-finish wrong -5
+finish wrong -9
 
 # whoosh: a breath of noise that swells and fades, band-passed.
 sox -n -r $rate -c 1 "$work/whoosh.wav" synth 0.55 pinknoise fade h 0.22 0.55 0.3 sinc 400-3500 gain -3
