@@ -220,7 +220,9 @@ void LessonCatalog::AddSectionText(std::string_view text, std::string_view fileN
             Expected<ExamInfo> exam = ExamInfo::FromJson((*exams)[e]);
             if (!exam)
             {
-                check("exam " + std::to_string(e + 1) + ": " + exam.Error());
+                // Errors after the name was read already name the exam.
+                const std::string& why = exam.Error();
+                check(why.rfind("exam \"", 0) == 0 ? why : "exam " + std::to_string(e + 1) + ": " + why);
                 break;
             }
             if (_examNames.count(exam->name) != 0 || names.count(exam->name) != 0)
