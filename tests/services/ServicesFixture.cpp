@@ -141,12 +141,22 @@ void ServicesFixture::StartServices(std::function<void(Scene&)> extra)
     }, "services-test");
 }
 
+void ServicesFixture::StartUiScene(std::function<void(Scene&)> builder, const std::string& name)
+{
+    StopServices();
+    auto harness = std::make_unique<UiScene>();
+    ui = harness.get();
+    run = std::move(harness);
+    run->Load(std::move(builder), name);
+}
+
 void ServicesFixture::StopServices()
 {
     if (!run)
         return;
     run->Shutdown();
     run.reset();
+    ui = nullptr;
     Sdk::FirebaseAuth::ResetDefaultInstance();
     Sdk::FirebaseDatabase::ResetDefaultInstance();
 }

@@ -7,6 +7,7 @@
 #include "platform/json/Json.h"
 #include "platform/storage/SettingsStore.h"
 #include "tests/support/HeadlessScene.h"
+#include "tests/support/UiTestHelpers.h"
 
 #include <filesystem>
 #include <functional>
@@ -72,8 +73,12 @@ protected:
     /// The recorded events (kind "event") named `name`.
     std::vector<JsonValue> Events(const std::string& name) const;
 
-    /// Starts a fresh engine and loads a scene with the services object.
+    /// Starts a fresh engine and loads a scene with the services object;
+    /// `extra` adds to the scene after it.
     void StartServices(std::function<void(Scene&)> extra = {});
+    /// Starts a fresh engine with a UI harness (null graphics device, pointer
+    /// helpers in `ui`) and loads the scene `builder` makes as `name`.
+    void StartUiScene(std::function<void(Scene&)> builder, const std::string& name);
     /// Ends the run (components destroyed) and drops the SDK instances, as a
     /// process exit would; the data folder and settings stay.
     void StopServices();
@@ -87,5 +92,7 @@ protected:
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
     std::unique_ptr<HeadlessScene> run;
+    /// `run` as the UI harness, when StartUiScene made it.
+    UiScene* ui = nullptr;
     SettingsStore* store = nullptr;
 };
