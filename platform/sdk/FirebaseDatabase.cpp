@@ -85,10 +85,8 @@ FirebaseDatabase::FirebaseDatabase()
 
 std::string FirebaseDatabase::NodeUrl(std::string_view base, std::string_view path)
 {
-    std::string url(base);
-    if (!path.empty())
-        url += "/" + std::string(path);
-    return url + ".json";
+    // The root itself is "<base>/.json".
+    return std::string(base) + "/" + std::string(path) + ".json";
 }
 
 void FirebaseDatabase::Read(const std::string& path, std::function<void(const DataSnapshotResult&)> done)
