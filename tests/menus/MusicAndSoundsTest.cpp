@@ -106,8 +106,9 @@ TEST_F(GameMusicTest, PlaysTheTracksInOrderFromTheOneAfterTheStartIndex)
     EXPECT_TRUE(tracks[1]->isPlaying());
 }
 
-TEST_F(GameMusicTest, StartIndexMinusOneStartsAtRandomThenGoesOnInOrder)
+TEST(GameMusic, StartIndexMinusOneStartsAtRandomThenGoesOnInOrder)
 {
+    FakeSounds sounds;
     std::vector<int> firsts;
     for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
     {
