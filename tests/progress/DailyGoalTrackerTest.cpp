@@ -105,3 +105,28 @@ TEST_F(DailyGoalTrackerTest, GoalMessageChoosesTextByLessonsLeft)
                   row.expected);
     }
 }
+
+// A run killed after the lessons reset for the new day but before the day
+// was stored resets again on the next start, so yesterday's stars never
+// survive into a goal day that has begun.
+TEST_F(DailyGoalTrackerTest, RunKilledDuringTheNewDayResetRepeatsIt)
+{
+    store().SetString(SaveKeys::GoalDate, "2026-03-01");
+    store().SetInt(SaveKeys::LastGoal, 1);
+    store().SetInt(SaveKeys::Stars("A1"), 3);
+    store().SetInt(SaveKeys::Stars("A2"), 2);
+    {
+        DailyGoalTracker tracker;
+        tracker.Initialize();
+        auto first = MakeLesson({"A1"});
+        first->Load(); // reset; the second lesson and the first frame never come
+    }
+    DailyGoalTracker tracker;
+    tracker.Initialize();
+    EXPECT_TRUE(tracker.IsNewDay);
+    EXPECT_EQ(tracker.lessonsLeftToday, 4);
+    auto second = MakeLesson({"A2"});
+    second->Load();
+    EXPECT_EQ(store().GetInt(SaveKeys::Stars("A2"), -1), 0);
+    EXPECT_EQ(store().GetInt(SaveKeys::Stars("A1"), -1), 0);
+}
