@@ -246,22 +246,25 @@ void BuildAnswerField(ShapeTextures& shapes, MathExams& exams, GameObject* group
         graphic->raycastTarget = false;
         return graphic;
     };
+    StrokeGraphic* target = makeInk("TargetGlyph");
     StrokeGraphic* current = makeInk("CurrentGlyph");
     StrokeGraphic* stroke = makeInk("CurrentStroke");
 
     GameObject* labelObject = Stretched(field, "DrawnNumber");
-    // The recognised digit sits in the upper corner, so it never hides the child's own ink.
+    // The recognised digit sits in the upper corner, clear of the ink while it morphs into
+    // the template's shape and fades.
     RectTransform& lt = labelObject->transform();
     lt.anchorMin = lt.anchorMax = Vector2{1.0f, 1.0f};
     lt.pivot = Vector2{0.5f, 0.5f};
-    lt.sizeDelta = Vector2{side * 0.34f, side * 0.34f};
-    lt.anchoredPosition = Vector2{-side * 0.17f, -side * 0.17f};
-    Text* label = AddLabel(labelObject, "", static_cast<int>(side * 0.3f), TextAnchor::MiddleCenter, kCoral);
+    lt.sizeDelta = Vector2{side * 0.4f, side * 0.4f};
+    lt.anchoredPosition = Vector2{-side * 0.2f, -side * 0.2f};
+    Text* label = AddLabel(labelObject, "", static_cast<int>(side * 0.36f), TextAnchor::MiddleCenter, kCoral);
     label->font = FontId::Bold;
     labelObject->AddComponent<Animator>()->SetController(PopController(RecognizeNumber::kNumberAnimationState));
 
     auto* drawer = field->AddComponent<SampleGlyphDrawer>();
     drawer->glyphInput = input;
+    drawer->targetGlyphGraphic = target;
     drawer->currentGlyphGraphic = current;
     drawer->currentStrokeGraphic = stroke;
     drawer->defaultBrush = brush;

@@ -18,9 +18,6 @@ namespace
 const std::filesystem::path kContent = std::filesystem::path(INKFISH_SOURCE_DIR) / "content";
 // The answer fields map the glyph box (this share of the field) to the template's unit box.
 constexpr float kGlyphShare = 0.8f;
-// Seconds from the last finger-up to the judging: the cast delay and the judging wait, and a
-// frame of slack.
-constexpr float kJudgingSeconds = 0.5f + 0.35f + 0.05f;
 } // namespace
 
 std::shared_ptr<ExamInfo> AdditionExam(std::string name, int left, int right, int within, int count, int randomAfter)
@@ -36,15 +33,43 @@ std::shared_ptr<ExamInfo> AdditionExam(std::string name, int left, int right, in
     return exam;
 }
 
+std::shared_ptr<GlyphSet> LoadDigitTemplates()
+{
+    AssetResult<DrawInputSettings> settings = LoadDrawInputSettings(kContent / "recognition" / "digit-field.json");
+    EXPECT_TRUE(settings) << settings.Error();
+    if (!settings)
+        return nullptr;
+    AssetResult<std::shared_ptr<GlyphSet>> set = settings.Value().LoadGlyphSetAsset();
+    EXPECT_TRUE(set) << set.Error();
+    return set ? set.Value() : nullptr;
+}
+
+void WriteDigit(UiScene& ui, const GlyphSet& digits, const RectTransform& field, int digit)
+{
+    const Glyph* glyph = nullptr;
+    for (const GlyphPtr& candidate : digits)
+        if (const auto* number = dynamic_cast<const GlyphNumberExtension*>(candidate.get());
+            number && number->numberRepresentation == digit)
+        {
+            glyph = number;
+            break;
+        }
+    ASSERT_NE(glyph, nullptr) << "no template of " << digit;
+    for (const StrokePtr& stroke : *glyph)
+    {
+        std::vector<Vector2> fractions;
+        for (const Vec2& p : *stroke)
+            fractions.push_back(Vector2{0.5f + p.x * kGlyphShare, 0.5f + p.y * kGlyphShare});
+        ui.DragThrough(field, fractions);
+    }
+}
+
 void ExamScreenTest::SetUp()
 {
     SettingsStore::Install(SettingsStore::InMemory());
     Resources::SetContentFolder(kContent);
-    AssetResult<DrawInputSettings> settings = LoadDrawInputSettings(kContent / "recognition" / "digit-field.json");
-    ASSERT_TRUE(settings) << settings.Error();
-    AssetResult<std::shared_ptr<GlyphSet>> set = settings.Value().LoadGlyphSetAsset();
-    ASSERT_TRUE(set) << set.Error();
-    _digits = set.Value();
+    _digits = LoadDigitTemplates();
+    ASSERT_NE(_digits, nullptr);
 }
 
 void ExamScreenTest::TearDown()
@@ -86,23 +111,7 @@ RecognizeNumber& ExamScreenTest::Field(int index) const
 
 void ExamScreenTest::Write(int index, int digit)
 {
-    const Glyph* glyph = nullptr;
-    for (const GlyphPtr& candidate : *_digits)
-        if (const auto* number = dynamic_cast<const GlyphNumberExtension*>(candidate.get());
-            number && number->numberRepresentation == digit)
-        {
-            glyph = number;
-            break;
-        }
-    ASSERT_NE(glyph, nullptr) << "no template of " << digit;
-    const RectTransform& rect = Field(index).transform();
-    for (const StrokePtr& stroke : *glyph)
-    {
-        std::vector<Vector2> fractions;
-        for (const Vec2& p : *stroke)
-            fractions.push_back(Vector2{0.5f + p.x * kGlyphShare, 0.5f + p.y * kGlyphShare});
-        DragThrough(rect, fractions);
-    }
+    WriteDigit(*this, *_digits, Field(index).transform(), digit);
 }
 
 void ExamScreenTest::Scribble(int index)

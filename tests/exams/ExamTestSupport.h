@@ -14,6 +14,13 @@
 #include <string>
 #include <vector>
 
+/// The shipped digit templates (content/recognition/digit-field.json); fails the test when absent.
+std::shared_ptr<Scrivio::InkMatch::GlyphSet> LoadDigitTemplates();
+/// Drags the strokes of the first template of `digit` through `field` (one drag per stroke).
+void WriteDigit(UiScene& ui, const Scrivio::InkMatch::GlyphSet& digits, const RectTransform& field, int digit);
+/// Seconds from the last finger-up on a field until its verdict was judged.
+inline constexpr float kJudgingSeconds = 0.5f + 0.35f + 0.05f;
+
 /// An exam of `count` questions "left + right" on the notebook: left steps by 1 from `left`.
 std::shared_ptr<ExamInfo> AdditionExam(std::string name, int left, int right, int within, int count, int randomAfter);
 
