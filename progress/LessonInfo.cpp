@@ -5,6 +5,7 @@
 #include "progress/DailyGoalTracker.h"
 #include "progress/LessonCatalog.h"
 #include "progress/SaveKeys.h"
+#include "services/GameInterface.h"
 
 void LessonInfo::ApplyDefinition(const LessonDefinition& definition)
 {
@@ -50,9 +51,11 @@ void LessonInfo::OnExamStarted()
     CurrentLesson = this;
     _questionsDone = 0;
     _stars = 0;
-    onPlayButtonPressed.Invoke();
+    if (auto* game = HyperCasual::GameInterface::Instance())
+        game->PlayButtonPressed();
     SaveLastPlayedExam();
-    onLevelStarted.Invoke(analyticsLevel, analyticsCategory);
+    if (auto* game = HyperCasual::GameInterface::Instance())
+        game->LevelStarted(analyticsLevel, analyticsCategory);
 }
 
 void LessonInfo::OnCorrectResult()
@@ -92,7 +95,8 @@ void LessonInfo::OnExamFinished()
             break;
         }
     }
-    onLevelCompleted.Invoke(analyticsLevel, analyticsCategory);
+    if (auto* game = HyperCasual::GameInterface::Instance())
+        game->LevelCompleted(analyticsLevel, analyticsCategory);
 }
 
 float LessonInfo::GetLessonProgress() const

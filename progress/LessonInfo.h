@@ -58,14 +58,6 @@ public:
     /// (lesson buttons, sections) redraw before it returns.
     static inline Event<> onProgressUpdate;
 
-    /// Raised by OnExamStarted and OnExamFinished for the game interface:
-    /// "play button pressed", "level started" and "level completed" with
-    /// (analyticsLevel, analyticsCategory). Whoever owns the game interface
-    /// subscribes; without subscribers they do nothing.
-    static inline Event<> onPlayButtonPressed;
-    static inline Event<int, const std::string&> onLevelStarted;
-    static inline Event<int, const std::string&> onLevelCompleted;
-
     // ---- Operations --------------------------------------------------------------
 
     /// Loading (run when the component is created; tests may call it directly):
@@ -74,8 +66,10 @@ public:
     /// exam are stored as 0; the current exam becomes the first.
     void Load();
 
-    /// Begins a run: CurrentLesson = this, no correct answers, 0 stars, stores
-    /// the unique id under "LastPlayedExam", raises the level-start events.
+    /// Begins a run: CurrentLesson = this, no correct answers, 0 stars; tells
+    /// the game interface (when one exists) PlayButtonPressed, stores the
+    /// unique id under "LastPlayedExam", then LevelStarted(analyticsLevel,
+    /// analyticsCategory).
     void OnExamStarted();
     /// Counts one correct answer and raises Stars to the highest threshold reached.
     void OnCorrectResult();
@@ -83,7 +77,7 @@ public:
     /// (at least 1) under "Stars:" + name, the daily goal's count and the star
     /// balance (DailyGoalTracker::ExamDone), its progress 1. Then raises
     /// onProgressUpdate, clears CurrentLesson, moves to the next exam (wrapping)
-    /// and raises onLevelCompleted.
+    /// and tells the game interface LevelCompleted(analyticsLevel, analyticsCategory).
     void OnExamFinished();
 
     /// Mean of the exams' saved progress values, in [0, 1]; 0 without exams.
