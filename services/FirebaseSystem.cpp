@@ -232,7 +232,11 @@ void FirebaseSystem::DownloadConfig()
             }
             if (result.status != Sdk::TaskStatus::Completed)
                 return;
-            Info("Config received [" + result.rawJson + "]");
+            // Trailing blanks (a file's last newline) would break the one-line log.
+            std::string_view raw = result.rawJson;
+            while (!raw.empty() && std::isspace(static_cast<unsigned char>(raw.back())))
+                raw.remove_suffix(1);
+            Info("Config received [" + std::string(raw) + "]");
             Expected<JsonValue> tree = ParseJson(result.rawJson, "config");
             if (!tree)
             {
