@@ -4,6 +4,7 @@
 #include "app/Replay.h"
 #include "app/Scenes.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/audio/AudioDevice.h"
@@ -20,6 +21,7 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/system/Application.h"
+#include "services/GameInterface.h"
 #include "services/LoaderScene.h"
 
 #include <chrono>
@@ -192,6 +194,11 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         + (options.headless ? "headless" : "window") + ", renderer " + graphics->rendererName()
         + (audio->silent() ? ", silent" : ", sound on"));
     SceneManager::LoadScene(sceneName);
+    // The services object belongs to the loader scene; the game scene started
+    // directly gets one too, so that its reports and the configuration work.
+    if (sceneName == "game")
+        if (Scene* scene = SceneManager::GetActiveScene(); scene && !HyperCasual::GameInterface::Instance())
+            HyperCasual::CreateServicesObject(*scene);
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
