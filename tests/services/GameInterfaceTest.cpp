@@ -2,6 +2,8 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/ui/Canvas.h"
+#include "services/BlackBarHider.h"
 #include "services/FirebaseSystem.h"
 #include "tests/services/ServiceFakes.h"
 #include "tests/services/ServicesFixture.h"
@@ -268,6 +270,25 @@ TEST_F(GameInterfaceTest, MissingAdComponentIsWarnedOnceAndRewardsAnswerNo)
     Game().ShowCrossPromo();
     Game().ShowCrossPromo();
     EXPECT_EQ(run->log.Count("WARNING: CrossPromoDialog is missing"), 1);
+}
+
+TEST_F(GameInterfaceTest, BlackBarFollowsTheBanner)
+{
+    Canvas* bar = nullptr;
+    prepare = [&bar](GameObject& services) {
+        GameObject* object = services.CreateChild("BlackBar");
+        bar = object->AddComponent<Canvas>();
+        object->AddComponent<HyperCasual::BlackBarHider>();
+    };
+    Start();
+    run->StepFrames(1);
+    EXPECT_FALSE(bar->enabled());
+    Game().ShowBanner();
+    run->StepFrames(1);
+    EXPECT_TRUE(bar->enabled());
+    Game().HideBanner();
+    run->StepFrames(1);
+    EXPECT_FALSE(bar->enabled());
 }
 
 TEST_F(GameInterfaceTest, CustomEventsArePrefixed)

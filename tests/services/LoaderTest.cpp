@@ -5,6 +5,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/device/Screen.h"
 #include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
 #include "services/FirebaseSystem.h"
 #include "services/GameInterface.h"
@@ -62,6 +63,8 @@ TEST_F(LoaderTest, FirstStartShowsThePopupAndAcceptingLoadsTheGame)
     EXPECT_TRUE(run->log.Has("Firebase: Log event privacy_shown"));
     EXPECT_TRUE(Named("Popups/PrivacyPanel")->activeInHierarchy());
     EXPECT_FALSE(AcceptButton()->activeSelf());
+    EXPECT_EQ(Named("Loader/Title")->GetComponent<Text>()->text, "Inkfish Math");
+    EXPECT_THAT(Named("Popups/PrivacyPanel/Body")->GetComponent<Text>()->text, ::testing::StartsWith("Inkfish Math keeps"));
 
     // The play button follows the toggle, both ways.
     TapObject(ToggleObject());
