@@ -1,6 +1,8 @@
 #include "menus/GameMusic.h"
 
+#include "menus/GameSounds.h"
 #include "menus/SoundClips.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/audio/AudioMixer.h"
 #include "platform/engine/util/Random.h"
@@ -106,4 +108,12 @@ GameMusic* GameMusic::AddTo(GameObject& object, std::span<const std::string_view
         player->music.emplace_back(source);
     }
     return static_cast<GameMusic*>(object.AttachComponent(std::move(player)));
+}
+
+GameMusic* GameMusic::CreateForRun(Scene& scene)
+{
+    GameObject* object = scene.CreateGameObject("Game Music");
+    GameMusic* player = AddTo(*object, GameSounds::kMusic);
+    Object::DontDestroyOnLoad(object);
+    return player;
 }

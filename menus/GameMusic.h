@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+class Scene;
+
 class GameMusic : public ComponentOf<GameMusic>
 {
 public:
@@ -44,6 +46,11 @@ public:
     /// be loaded stays in the list as silence. The player is created (and
     /// starts its first track) when the object is activated in a live scene.
     static GameMusic* AddTo(GameObject& object, std::span<const std::string_view> trackNames);
+    /// Creates the run's player: a root object "Game Music" of `scene` that
+    /// survives scene loads, with the shipped tracks (GameSounds::kMusic).
+    /// Call it from the builder of every scene that has music; when the
+    /// player already exists, the new one removes itself as it is created.
+    static GameMusic* CreateForRun(Scene& scene);
 
     GameMusic() = default;
     GameMusic(const GameMusic& other) = default;

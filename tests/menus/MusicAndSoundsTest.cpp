@@ -1,4 +1,5 @@
 #include "menus/ButtonSound.h"
+#include "menus/GameSounds.h"
 #include "menus/GameMusic.h"
 #include "menus/SoundClips.h"
 #include "menus/SoundContaner.h"
@@ -358,6 +359,31 @@ TEST_F(SoundClipsTest, TheMusicBuilderRoutesTracksToTheMusicMixerAndSkipsAMissin
     EXPECT_EQ(player->currentMusicIndex, 0) << "the silent track gives way at the next frame";
     ASSERT_TRUE(player->music[0]->isPlaying());
     EXPECT_NEAR(sounds.device.Gain(player->music[0]->voice()), 0.501f, 0.001f) << "-6 dB";
+}
+
+TEST_F(SoundClipsTest, TheRunsPlayerSurvivesSceneLoadsAndKeepsItsTrack)
+{
+    std::filesystem::create_directories(folder / "music");
+    for (std::string_view name : GameSounds::kMusic)
+    {
+        const std::string stem(name.substr(name.find('/') + 1));
+        std::ofstream(folder / "music" / (stem + ".wav")) << "fake";
+        sounds.lengths[stem] = 30.0;
+    }
+    const auto builder = [](Scene& scene) { GameMusic::CreateForRun(scene); };
+    Load(builder, "menu");
+    GameMusic* player = GameMusic::Instance();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->currentMusic->isPlaying());
+    const AudioSource* playing = player->currentMusic.get();
+    StepFrames(2);
+    Load(builder, "menu"); // the scene loads again and builds a second player
+    StepFrames(2);
+    EXPECT_EQ(GameMusic::Instance(), player);
+    EXPECT_EQ(player->currentMusic.get(), playing);
+    EXPECT_TRUE(playing->isPlaying());
+    EXPECT_EQ(sounds.device.playingCount(), 1);
+    EXPECT_EQ(Object::FindObjectsOfType<GameMusic>().size(), 1u);
 }
 
 namespace
