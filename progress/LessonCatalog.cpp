@@ -132,6 +132,12 @@ LessonCatalog LessonCatalog::Load(const std::filesystem::path& folder, const std
     return catalog;
 }
 
+const LessonCatalog& LessonCatalog::Shared()
+{
+    static const LessonCatalog catalog = Load();
+    return catalog;
+}
+
 void LessonCatalog::AddSectionText(std::string_view text, std::string_view fileName,
                                    const std::set<LayoutType>& shownLayouts)
 {

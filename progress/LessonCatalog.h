@@ -65,6 +65,9 @@ public:
     /// folder). Never fails: problems are logged and kept in Errors().
     static LessonCatalog Load(const std::filesystem::path& folder = {},
                               const std::set<LayoutType>& shownLayouts = ShownLayouts());
+    /// The catalogue of the content folder, loaded (and its errors logged) at
+    /// the first call and kept for the run. Main thread only.
+    static const LessonCatalog& Shared();
     /// Loads one section file's text (tests); `fileName` names it in messages.
     void AddSectionText(std::string_view text, std::string_view fileName,
                         const std::set<LayoutType>& shownLayouts = ShownLayouts());
