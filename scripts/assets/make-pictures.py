@@ -403,14 +403,13 @@ def sea_background():
                      f'stroke="#FFFFFF" stroke-opacity="0.5" stroke-width="4"/>')
         parts.append(f'<circle cx="{f(cx - r * 0.35)}" cy="{f(cy - r * 0.35)}" r="{f(r * 0.25)}" '
                      f'fill="#FFFFFF" opacity="0.6"/>')
-    # Seaweed swaying at the back.
-    for x, height, lean, colour in [(110, 380, 40, "#1E9E7A"), (210, 300, -30, "#27B58B"),
-                                    (1330, 420, -40, "#1E9E7A"), (1440, 320, 30, "#27B58B")]:
-        y0 = h - 120
-        d = (f"M{x - 22} {y0} C{x - 40 + lean} {y0 - height * 0.35} {x + 30 - lean} {y0 - height * 0.65} "
-             f"{x + lean} {y0 - height} C{x + 40 - lean} {y0 - height * 0.65} {x + 10 + lean} "
-             f"{y0 - height * 0.35} {x + 22} {y0} Z")
-        parts.append(f'<path d="{d}" fill="{colour}" stroke="#0F5C4A" stroke-width="8" stroke-linejoin="round"/>')
+    # Seaweed swaying at the back, and two soft corals.
+    for x, height, waves, width, colour in [(90, 520, 2.2, 64, "#1E9E7A"), (170, 380, 1.6, 52, "#2FBF8F"),
+                                           (250, 300, 1.3, 44, "#1E9E7A"), (1300, 560, 2.4, 66, "#1E9E7A"),
+                                           (1390, 420, 1.8, 54, "#2FBF8F"), (1470, 320, 1.4, 46, "#1E9E7A")]:
+        parts.append(seaweed(x, h - 140, height, waves, width, colour))
+    parts.append(coral(380, h - 175, 1.0, "#F58FB8", "#B4507C"))
+    parts.append(coral(1170, h - 190, 0.8, "#B58CF0", "#6A48B8"))
     # The sand floor in two dunes.
     parts.append(f'<path d="M0 {h - 170} C300 {h - 240} 600 {h - 120} 900 {h - 160} C1150 {h - 195} 1350 {h - 230} '
                  f'{w} {h - 180} L{w} {h} L0 {h} Z" fill="url(#sand)" stroke="{SAND_DARK}" stroke-width="8"/>')
@@ -421,6 +420,41 @@ def sea_background():
                               (1210, h - 130, 12, "#E9D5A8")]:
         parts.append(f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{colour}" stroke="{SAND_DARK}" stroke-width="5"/>')
     return svg(w, h, "\n".join(parts), defs)
+
+
+def seaweed(x, y0, height, waves, width, colour):
+    """A blade of seaweed rising from (x, y0), swaying `waves` times along its
+    height, narrowing to a rounded tip, with a lighter vein."""
+    steps = 40
+    centre = [(x + 26 * math.sin(waves * math.pi * i / steps) * (0.3 + i / steps), y0 - height * i / steps)
+              for i in range(steps + 1)]
+    left, right = [], []
+    for i, (cx, cy) in enumerate(centre):
+        t = i / steps
+        half = width / 2 * (1 - 0.8 * t)
+        nx_, ny_ = centre[min(i + 1, steps)]
+        px_, py_ = centre[max(i - 1, 0)]
+        dx, dy = nx_ - px_, ny_ - py_
+        length = math.hypot(dx, dy) or 1
+        left.append((cx - dy / length * half, cy + dx / length * half))
+        right.append((cx + dy / length * half, cy - dx / length * half))
+    blade = (f'<path d="{points_path(left + list(reversed(right)))}" fill="{colour}" stroke="#0F5C4A" '
+             f'stroke-width="8" stroke-linejoin="round"/>')
+    vein = (f'<path d="{points_path(centre[:-4], closed=False)}" fill="none" stroke="#FFFFFF" stroke-opacity="0.25" '
+            f'stroke-width="6" stroke-linecap="round"/>')
+    return blade + "\n" + vein
+
+
+def coral(x, y0, scale, colour, outline):
+    """A soft branching coral standing on the sand at (x, y0)."""
+    branches = [((0, 0), (0, -150)), ((0, -70), (-60, -150)), ((0, -90), (55, -170)),
+                ((-60, -150), (-80, -210)), ((-60, -150), (-25, -215)), ((55, -170), (85, -225))]
+    parts = []
+    for colour_, width in ((outline, 46), (colour, 30)):
+        for (ax, ay), (bx, by) in branches:
+            parts.append(f'<path d="M{f(x + ax * scale)} {f(y0 + ay * scale)} L{f(x + bx * scale)} {f(y0 + by * scale)}" '
+                         f'stroke="{colour_}" stroke-width="{f(width * scale)}" stroke-linecap="round"/>')
+    return "\n".join(parts)
 
 
 def notebook_page(squared):
