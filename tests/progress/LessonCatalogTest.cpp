@@ -91,6 +91,8 @@ TEST(LessonCatalog, ShippedLessonsLoadAndEveryExamPlays)
         EXPECT_EQ(titles.count("The " + std::to_string(k) + " times table"), 1u) << k;
         EXPECT_EQ(titles.count("Dividing by " + std::to_string(k)), 1u) << k;
     }
+    // The game's own load finds the same lessons beside the executable.
+    EXPECT_EQ(LessonCatalog::Shared().Lessons().size(), lessons.size());
     EXPECT_FALSE(log.Contains("ERROR: "));
 }
 
