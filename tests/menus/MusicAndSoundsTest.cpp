@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -115,7 +116,6 @@ TEST(GameMusic, StartIndexMinusOneStartsAtRandomThenGoesOnInOrder)
     {
         Random::InitState(seed);
         HeadlessScene run;
-        std::vector<AudioSource*> sources;
         run.Load([&](Scene& scene) {
             GameObject* object = scene.CreateGameObject("Music");
             auto player = std::make_unique<GameMusic>();
