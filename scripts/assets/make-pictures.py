@@ -498,6 +498,7 @@ EMOJI = {
     "party": "partying-face",
     "surprised": "astonished-face",
     "thinking": "thinking-face",
+    "hug": "hugging-face",
     "thumbs-up": "thumbs-up",
     "clapping": "clapping-hands",
     "glowing-star": "glowing-star",
