@@ -138,6 +138,30 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
                 return result;
             o.scene = v;
         }
+        else if (flag == "--autoplay")
+        {
+            if (!value(v))
+                return result;
+            o.autoplay = v;
+        }
+        else if (flag == "--autoplay-lesson")
+        {
+            if (!value(v))
+                return result;
+            o.autoplayLesson = v;
+        }
+        else if (flag == "--autoplay-mistakes")
+        {
+            double chance = 0.0;
+            if (!value(v))
+                return result;
+            if (!ParseSeconds(v, chance) || chance < 0.0 || chance > 1.0)
+            {
+                result.error = "--autoplay-mistakes needs a chance from 0 to 1, not \"" + std::string(v) + "\"";
+                return result;
+            }
+            o.autoplayMistakes = chance;
+        }
         else if (flag == "--data-dir")
         {
             if (!value(v))
@@ -247,6 +271,11 @@ std::string Usage(std::string_view program)
   --scene NAME        start this scene (default: the loader, which shows the logo
                       and leads to the main screen; "title" when there is no game scene)
   --data-dir DIR      keep saves and the log in DIR
+  --autoplay FILE     a robot child plays: it writes each answer with handwritten
+                      digits from this UNIPEN file through real pointer events
+  --autoplay-lesson ID  the lesson the robot plays again and again (default:
+                      every lesson in turn)
+  --autoplay-mistakes P  chance (0 to 1) that the robot first writes a wrong number
   --seed N            seed the random numbers
   --window WxH        window size in pixels (default 600x800)
   --database-url URL  read the remote configuration from this realtime database

@@ -46,6 +46,12 @@ struct LaunchOptions
     std::string scene;
     /// Data folder override (empty: the default folder).
     std::string dataDir;
+    /// UNIPEN handwriting the robot child writes with (empty: no robot).
+    std::string autoplay;
+    /// The lesson the robot plays again and again (empty: the lessons in turn).
+    std::string autoplayLesson;
+    /// Chance (0 to 1) that the robot writes a wrong number before the right one.
+    double autoplayMistakes = 0.0;
     /// Seed of the random source; none seeds from the clock.
     std::optional<std::uint64_t> seed;
     /// Address of the remote configuration database (`--database-url`); empty

@@ -1,6 +1,7 @@
 #include "app/GameRunner.h"
 
 #include "app/GameScene.h"
+#include "app/Autoplay.h"
 #include "app/Replay.h"
 #include "app/Scenes.h"
 #include "platform/engine/Engine.h"
@@ -104,6 +105,21 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
             return kExitUsage;
         }
         replay.emplace(std::move(file.events));
+    }
+    std::optional<Autoplay> autoplay;
+    if (!options.autoplay.empty())
+    {
+        std::string error;
+        AutoplayOptions robot;
+        robot.lesson = options.autoplayLesson;
+        robot.mistakes = options.autoplayMistakes;
+        robot.seed = options.seed.value_or(0);
+        autoplay = Autoplay::Load(options.autoplay, robot, error);
+        if (!autoplay)
+        {
+            err << "inkfish: " << error << "\n";
+            return kExitUsage;
+        }
     }
 
     StartLog(options);
@@ -223,6 +239,8 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         ++frame;
         if (replay)
             replay->Feed(clock, graphics->GetWindowSize().width, graphics->GetWindowSize().height, PointerQueue::Main());
+        if (autoplay)
+            autoplay->Feed(clock, PointerQueue::Main());
         engine.Step(static_cast<float>(step));
     }
     if (!options.screenshot.empty() && !screenshotTaken)

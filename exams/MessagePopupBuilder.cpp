@@ -36,9 +36,9 @@ constexpr std::array<Message, 5> kPraise = {{{"Great job!", "great-job"}, {"Well
 constexpr std::array<Message, 3> kEncouragement = {
     {{"Try again!", "try-again"}, {"Almost!", "almost"}, {"Let's try once more!", "try-once-more"}}};
 
-constexpr std::array<const char*, 6> kHappyFaces = {"emoji/very-happy", "emoji/star-eyes", "emoji/party",
-    "emoji/love", "emoji/clapping", "emoji/happy"};
-constexpr std::array<const char*, 3> kEncouragingFaces = {"emoji/thinking", "emoji/smile", "emoji/thumbs-up"};
+constexpr std::array<const char*, 6> kHappyFaces = {"pictures/emoji/very-happy", "pictures/emoji/star-eyes", "pictures/emoji/party",
+    "pictures/emoji/love", "pictures/emoji/clapping", "pictures/emoji/happy"};
+constexpr std::array<const char*, 3> kEncouragingFaces = {"pictures/emoji/thinking", "pictures/emoji/smile", "pictures/emoji/thumbs-up"};
 
 /// Deep sea blue: the caption on the light banners (contrast above 8:1).
 constexpr Color kCaptionColor = Color::FromBytes(11, 57, 84);
@@ -119,7 +119,7 @@ MessagePopupWithEmojis* BuildMessagePopup(GameObject* parent, FeedbackKind kind,
     }
 
     const Vector2 bannerSize{kBannerWidth, kBannerHeight};
-    const Sprite banner = LoadSprite(praise ? "feedback/banner-correct" : "feedback/banner-wrong", bannerSize);
+    const Sprite banner = LoadSprite(praise ? "pictures/feedback/banner-correct" : "pictures/feedback/banner-wrong", bannerSize);
     std::vector<std::string> voices;
     const auto addMessages = [&](const auto& messages) {
         for (const Message& message : messages)

@@ -20,24 +20,26 @@
 namespace
 {
 // Reference-canvas units (1536 × 2048, y up); positions are from the parent's centre.
-constexpr Vector2 kCardSize{1100.0f, 1420.0f};
+constexpr Vector2 kCardSize{1100.0f, 1440.0f};
 constexpr float kCardY = -40.0f;
-constexpr float kTitleY = 830.0f;
+constexpr float kTitleY = 860.0f;
 constexpr float kTitleSize = 130.0f;
 constexpr float kRingSide = 560.0f;
-constexpr float kRingY = 250.0f;
+constexpr float kRingY = 80.0f;
 constexpr float kAmountSize = 150.0f;
 constexpr float kCaptionSize = 76.0f;
 constexpr float kStarSide = 240.0f;
 /// Where the stars land, from the ring's centre: an arc over the ring, the middle one higher
 /// and larger.
-constexpr std::array<Vector2, 3> kStarTargets = {{{-360.0f, 330.0f}, {0.0f, 430.0f}, {360.0f, 330.0f}}};
+constexpr std::array<Vector2, 3> kStarTargets = {{{-340.0f, 390.0f}, {0.0f, 460.0f}, {340.0f, 390.0f}}};
 constexpr std::array<float, 3> kStarScales = {0.9f, 1.15f, 0.9f};
-constexpr float kGoalTextY = -240.0f;
+constexpr float kGoalTextY = -330.0f;
+/// Message boxes (video problems, stars doubled) just under the ring.
+constexpr float kMessageY = -230.0f;
 constexpr float kGoalTextSize = 80.0f;
 constexpr Vector2 kButtonSize{620.0f, 210.0f};
-constexpr float kContinueY = -520.0f;
-constexpr float kDoubleY = -930.0f;
+constexpr float kContinueY = -600.0f;
+constexpr float kDoubleY = -900.0f;
 constexpr float kIconSide = 120.0f;
 constexpr float kButtonTextSize = 84.0f;
 constexpr float kPicturePixelsPerUnit = 0.8f;
@@ -171,7 +173,7 @@ PanelCompleted* BuildPanelCompleted(GameObject* parent, GameObject* hideOnComple
     AddLabel(title, "Lesson complete!", kTitleSize, Color::white());
 
     GameObject* card = Centred(root, "Card", {0.0f, kCardY}, kCardSize);
-    AddPicture(card, "completed/card")->preserveAspect = false;
+    AddPicture(card, "pictures/completed/card")->preserveAspect = false;
 
     // The ring (points, then the daily goal circle) with its number and caption.
     GameObject* ringGroup = Centred(card, "RingGroup", {0.0f, kRingY}, {kRingSide, kRingSide});
@@ -179,8 +181,8 @@ PanelCompleted* BuildPanelCompleted(GameObject* parent, GameObject* hideOnComple
     animator->SetController(CircleController());
     panel->starsAnimator = animator;
     GameObject* ring = Centred(ringGroup, "Ring", {0.0f, 0.0f}, {kRingSide, kRingSide});
-    AddPicture(Centred(ring, "Track", {0.0f, 0.0f}, {kRingSide, kRingSide}), "completed/ring-track");
-    Image* fill = AddPicture(Centred(ring, "Fill", {0.0f, 0.0f}, {kRingSide, kRingSide}), "completed/ring");
+    AddPicture(Centred(ring, "Track", {0.0f, 0.0f}, {kRingSide, kRingSide}), "pictures/completed/ring-track");
+    Image* fill = AddPicture(Centred(ring, "Fill", {0.0f, 0.0f}, {kRingSide, kRingSide}), "pictures/completed/ring");
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Radial360;
     fill->fillOrigin = static_cast<int>(Image::Origin360::Top);
@@ -199,18 +201,18 @@ PanelCompleted* BuildPanelCompleted(GameObject* parent, GameObject* hideOnComple
         GameObject* star = Centred(starsGroup, "Star " + index, kStarTargets[i], {kStarSide, kStarSide});
         star->transform().localScale = Vector3(kStarScales[i], kStarScales[i], 1.0f);
         star->transform().localRotation = (static_cast<float>(i) - 1.0f) * -14.0f;
-        AddPicture(star, "ui/star-full");
+        AddPicture(star, "pictures/ui/star-full");
         panel->stars.emplace_back(star);
         panel->starsParticles.emplace_back(BuildStarBurst(starsGroup, "Sparkles " + index, kStarTargets[i]));
     }
 
-    GameObject* goal = Centred(card, "DailyGoal", {0.0f, kGoalTextY}, {kCardSize.x - 140.0f, 260.0f});
+    GameObject* goal = Centred(card, "DailyGoal", {0.0f, kGoalTextY}, {kCardSize.x - 140.0f, 200.0f});
     panel->dailyGoalText = AddLabel(goal, "", kGoalTextSize, kInk);
     panel->tasksLeftText = "Play " + panel->replaceTag + " more lessons to reach today's goal!";
     panel->oneLeftText = "Just one more lesson to reach today's goal!";
     panel->goalCompletedText = "You reached today's goal!";
 
-    Button* next = BuildButton(card, "Continue", {0.0f, kContinueY}, "ui/button-coral", "ui/icon-next", "Next",
+    Button* next = BuildButton(card, "Continue", {0.0f, kContinueY}, "pictures/ui/button-coral", "pictures/ui/icon-next", "Next",
         Color::white());
     Ref<PanelCompleted> self(panel);
     next->onClick.AddListener([self] {
@@ -219,7 +221,7 @@ PanelCompleted* BuildPanelCompleted(GameObject* parent, GameObject* hideOnComple
     });
     panel->continueButton = next->gameObject();
 
-    Button* twice = BuildButton(root, "DoubleStars", {0.0f, kDoubleY}, "ui/button-yellow", "ui/icon-video",
+    Button* twice = BuildButton(root, "DoubleStars", {0.0f, kDoubleY}, "pictures/ui/button-yellow", "pictures/ui/icon-video",
         "Stars x2", kInk);
     twice->onClick.AddListener([self] {
         if (self)
@@ -227,18 +229,21 @@ PanelCompleted* BuildPanelCompleted(GameObject* parent, GameObject* hideOnComple
     });
     panel->doubleCoinsButton = twice;
 
-    GameObject* doubled = Centred(card, "StarsDoubled", {0.0f, kRingY + 620.0f}, {700.0f, 120.0f});
-    AddLabel(doubled, "Stars doubled!", 84.0f, kTeal);
+    GameObject* doubled = Centred(card, "StarsDoubled", {0.0f, kMessageY}, {760.0f, 150.0f});
+    Image* doubledBack = AddPicture(doubled, "pictures/ui/button-yellow");
+    doubledBack->preserveAspect = false;
+    AddLabel(Centred(doubled, "Text", {0.0f, 4.0f}, {720.0f, 140.0f}), "Stars doubled!", 80.0f, kInk);
     panel->starsDoubledPanel = doubled;
     GameObject* badge = Centred(card, "StarsX2", {kRingSide * 0.5f + 60.0f, kRingY - kRingSide * 0.5f}, {220.0f, 130.0f});
     AddLabel(badge, "x2", 110.0f, Color::FromBytes(242, 107, 58));
     panel->starsX2Text = badge;
 
-    GameObject* message = Centred(root, "VideoResult", {0.0f, kDoubleY + 260.0f}, {1000.0f, 200.0f});
+    GameObject* message = Centred(card, "VideoResult", {0.0f, kMessageY}, {900.0f, 170.0f});
     auto* messageBack = message->AddComponent<Image>();
-    messageBack->sprite = LoadSprite("ui/card", {1000.0f, 200.0f});
+    messageBack->sprite = LoadSprite("pictures/ui/card", {900.0f, 170.0f});
+    messageBack->color = Color::FromBytes(205, 232, 240);
     messageBack->raycastTarget = false;
-    panel->videoPanelText = AddLabel(Centred(message, "Text", {0.0f, 0.0f}, {920.0f, 180.0f}), "", 72.0f, kInk);
+    panel->videoPanelText = AddLabel(Centred(message, "Text", {0.0f, 0.0f}, {840.0f, 160.0f}), "", 72.0f, kInk);
     panel->videoResultPanel = message;
 
     panel->sound = BuildSounds(root, "Fanfare", {"sounds/fanfare"});

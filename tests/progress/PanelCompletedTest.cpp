@@ -177,6 +177,7 @@ TEST_F(PanelCompletedTest, PointsCountUpThenThreeStarsFlyInThenTheGoalCircle)
         EXPECT_GT(star->transform().localScale.x, 0.85f) << "every star landed at its authored size";
     StepFrames(1);
     EXPECT_FALSE(Shown(panel->starsX2Text)) << "stars count once while advertising is on";
+    EXPECT_FALSE(log.Contains("missing picture")) << "every picture of the screen is in the content";
 }
 
 TEST_F(PanelCompletedTest, OneStarFliesAloneAndASecondShowStartsFromScratch)
