@@ -30,7 +30,6 @@ constexpr float kListWidth = kWidth - 2.0f * kListLeft;
 constexpr float kButtonHeight = 210.0f; // one lesson button
 constexpr float kButtonGap = 40.0f;
 constexpr float kTitleHeight = 420.0f;  // title band at the top of the main screen
-constexpr float kPixelsPerUnit = 0.6f;  // texture pixels per unit of the SVG pictures
 
 constexpr Color kSeaTop = Color::FromBytes(46, 196, 198);
 constexpr Color kSeaBottom = Color::FromBytes(11, 61, 107);
@@ -92,7 +91,7 @@ bool SetPicture(Image* image, const char* name, Vector2 size)
         return false;
     }
     const Texture texture = device->LoadPicture(
-        path.Value(), static_cast<int>(size.x * kPixelsPerUnit), static_cast<int>(size.y * kPixelsPerUnit));
+        path.Value(), static_cast<int>(size.x * ShapeTextures::PixelsPerUnit()), static_cast<int>(size.y * ShapeTextures::PixelsPerUnit()));
     if (!texture.valid())
         return false;
     image->sprite = Sprite::FromTexture(texture, name);
@@ -110,6 +109,26 @@ void StartExam(LessonInfo* lesson, MathExams* exams, GameObject* examScreen)
     examScreen->SetActive(false);
     examScreen->SetActive(true);
 }
+
+/// Hides `covered` while its own object is shown: the exam screen covers the whole main
+/// screen, which need not be drawn under it.
+class CoversScreen : public ComponentOf<CoversScreen>
+{
+public:
+    Ref<GameObject> covered;
+
+protected:
+    void OnEnable() override { SetCoveredShown(false); }
+    void OnDisable() override { SetCoveredShown(true); }
+
+private:
+    void SetCoveredShown(bool shown)
+    {
+        GameObject* screen = covered.get();
+        if (screen && !screen->IsDestroyPending() && !gameObject()->IsDestroyPending())
+            screen->SetActive(shown);
+    }
+};
 
 /// Starts the start lesson on the first frame, once every lesson has loaded.
 class GameSceneStarter : public ComponentOf<GameSceneStarter>
@@ -172,7 +191,7 @@ void BuildLessonButton(GameObject* content, ShapeTextures& shapes, const LessonD
     button->onClick.AddListener([lesson, exams, examScreen] { StartExam(lesson, exams, examScreen); });
 }
 
-void BuildMainScreen(GameObject* canvas, ShapeTextures& shapes, const LessonCatalog& catalog, MathExams* exams,
+GameObject* BuildMainScreen(GameObject* canvas, ShapeTextures& shapes, const LessonCatalog& catalog, MathExams* exams,
     GameObject* examScreen, GameSceneStarter& starter)
 {
     GameObject* screen = canvas->CreateChild("Main Screen");
@@ -226,6 +245,7 @@ void BuildMainScreen(GameObject* canvas, ShapeTextures& shapes, const LessonCata
     if (catalog.Lessons().empty())
         AddLabel(Box(screen, "No Lessons", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1300.0f, 300.0f}),
             "No lessons found", 80, TextAnchor::MiddleCenter, kTitleInk);
+    return screen;
 }
 } // namespace
 
@@ -253,7 +273,8 @@ void BuildGameScene(Scene& scene, const LessonCatalog& catalog)
     // The main screen is built first (drawn first) but needs the exam screen's driver: make
     // the exam screen, then move it above the main screen.
     ExamScreen exam = BuildExamScreen(canvas, *shapes);
-    BuildMainScreen(canvas, *shapes, catalog, exam.mathExams, exam.root, *starter);
+    GameObject* main = BuildMainScreen(canvas, *shapes, catalog, exam.mathExams, exam.root, *starter);
+    exam.root->AddComponent<CoversScreen>()->covered = main;
     exam.root->SetAsLastSibling();
     PanelCompleted* completed = BuildPanelCompleted(canvas, exam.root);
     exam.mathExams->panelCompleted = completed;

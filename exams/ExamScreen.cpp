@@ -123,9 +123,6 @@ std::shared_ptr<const AnimatorController> PopController(const char* state)
     return AnimatorController::Builder().State("Idle", nullptr).State(state, clip).Build();
 }
 
-/// Texture pixels per reference unit of pictures drawn from SVG: sharp up to a window of about
-/// 900 pixels wide, and not more memory than that needs.
-constexpr float kPicturePixelsPerUnit = 0.6f;
 
 /// Shows picture `name` (content/pictures) on `image` at its rectangle's size; false, with one
 /// warning, when the picture is missing or there is no device (the image stays a plain shape).
@@ -140,8 +137,8 @@ bool SetPicture(Image* image, const char* name, float width, float height)
         Log::Warning(std::string("exam screen: no picture ") + name + "; drawing a plain shape");
         return false;
     }
-    const Texture texture = device->LoadPicture(path.Value(), static_cast<int>(width * kPicturePixelsPerUnit),
-        static_cast<int>(height * kPicturePixelsPerUnit));
+    const Texture texture = device->LoadPicture(path.Value(), static_cast<int>(width * ShapeTextures::PixelsPerUnit()),
+        static_cast<int>(height * ShapeTextures::PixelsPerUnit()));
     if (!texture.valid())
         return false;
     image->sprite = Sprite::FromTexture(texture, name);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
 
 namespace
@@ -54,6 +56,15 @@ std::vector<std::uint8_t> GradientPixels(int height, Color bottom, Color top)
 }
 } // namespace
 
+float ShapeTextures::PixelsPerUnit()
+{
+    // Bounds keep a degenerate window from making huge or empty textures.
+    constexpr float kMin = 0.1f;
+    constexpr float kMax = 2.0f;
+    const float width = CurrentWindowSize().x;
+    return std::clamp(width / CanvasScaler::kReferenceResolution.x, kMin, kMax);
+}
+
 void ShapeTextures::RoundedRect(Image* image, float radius)
 {
     _requests.push_back(Request{image, radius, false, {}, {}});
@@ -70,6 +81,7 @@ void ShapeTextures::Awake()
     if (!_device)
         return;
     constexpr int kGradientRows = 128;
+    const float pixelsPerUnit = PixelsPerUnit();
     for (const Request& request : _requests)
     {
         Image* image = request.image.get();
@@ -81,9 +93,9 @@ void ShapeTextures::Awake()
         else
         {
             const Vector2 size = image->transform().rect().size();
-            const int width = std::max(4, static_cast<int>(std::lround(size.x * kPixelsPerUnit)));
-            const int height = std::max(4, static_cast<int>(std::lround(size.y * kPixelsPerUnit)));
-            texture = _device->CreateTexture(width, height, RoundedPixels(width, height, request.radius * kPixelsPerUnit));
+            const int width = std::max(4, static_cast<int>(std::lround(size.x * pixelsPerUnit)));
+            const int height = std::max(4, static_cast<int>(std::lround(size.y * pixelsPerUnit)));
+            texture = _device->CreateTexture(width, height, RoundedPixels(width, height, request.radius * pixelsPerUnit));
         }
         if (!texture.valid())
             continue;

@@ -15,8 +15,10 @@
 class ShapeTextures : public ComponentOf<ShapeTextures>
 {
 public:
-    /// Texture pixels per reference unit: shapes are drawn at a quarter size and stretched.
-    static constexpr float kPixelsPerUnit = 0.25f;
+    /// Texture pixels per reference unit for pictures shown at the window's size (the canvas
+    /// matches the window's width): drawn at the size they are shown, a picture is copied
+    /// without scaling, which the software renderer does several times faster.
+    static float PixelsPerUnit();
 
     /// `image` shows a white rounded rectangle of its size with corners of `radius` units
     /// (a radius of half the shorter side makes a pill or a circle); tint it with its colour.
