@@ -133,7 +133,8 @@ std::vector<JsonValue> ServicesFixture::Events(const std::string& name) const
 void ServicesFixture::StartServices(std::function<void(Scene&)> extra)
 {
     StopServices();
-    run = std::make_unique<HeadlessScene>();
+    _plainRun = std::make_unique<HeadlessScene>();
+    run = _plainRun.get();
     run->Load([extra](Scene& scene) {
         HyperCasual::CreateServicesObject(scene);
         if (extra)
@@ -144,9 +145,9 @@ void ServicesFixture::StartServices(std::function<void(Scene&)> extra)
 void ServicesFixture::StartUiScene(std::function<void(Scene&)> builder, const std::string& name)
 {
     StopServices();
-    auto harness = std::make_unique<UiScene>();
-    ui = harness.get();
-    run = std::move(harness);
+    _uiRun = std::make_unique<UiScene>();
+    ui = _uiRun.get();
+    run = ui;
     run->Load(std::move(builder), name);
 }
 
@@ -155,7 +156,9 @@ void ServicesFixture::StopServices()
     if (!run)
         return;
     run->Shutdown();
-    run.reset();
+    _plainRun.reset();
+    _uiRun.reset();
+    run = nullptr;
     ui = nullptr;
     Sdk::FirebaseAuth::ResetDefaultInstance();
     Sdk::FirebaseDatabase::ResetDefaultInstance();

@@ -91,8 +91,15 @@ protected:
     std::filesystem::path root;
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
-    std::unique_ptr<HeadlessScene> run;
+    /// The harness of the current run (owned by one of the two below), or null.
+    HeadlessScene* run = nullptr;
     /// `run` as the UI harness, when StartUiScene made it.
     UiScene* ui = nullptr;
+
     SettingsStore* store = nullptr;
+
+private:
+    // Two owners: HeadlessScene has no virtual destructor.
+    std::unique_ptr<HeadlessScene> _plainRun;
+    std::unique_ptr<UiScene> _uiRun;
 };
