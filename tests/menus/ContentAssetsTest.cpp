@@ -22,12 +22,13 @@ namespace
 {
 const std::filesystem::path kContent = std::filesystem::path(INKFISH_SOURCE_DIR) / "content";
 
-// The files below content/`folder` with `extension`, sorted.
-std::vector<std::filesystem::path> Files(const std::string& folder, const std::string& extension)
+// The files below content/`folder` with one of `extensions`, sorted.
+std::vector<std::filesystem::path> Files(const std::string& folder, std::initializer_list<std::string_view> extensions)
 {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kContent / folder))
-        if (entry.is_regular_file() && entry.path().extension() == extension)
+        if (entry.is_regular_file()
+            && std::find(extensions.begin(), extensions.end(), entry.path().extension().string()) != extensions.end())
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
@@ -50,7 +51,7 @@ std::vector<std::pair<std::string, std::string>> VoiceLines()
 }
 } // namespace
 
-TEST(ContentAssets, EveryPictureDrawsVisiblePixelsThroughTheGamesSvgReader)
+TEST(ContentAssets, EveryPictureDrawsVisiblePixelsThroughTheGamesReaders)
 {
     constexpr int kSize = 96;
     constexpr Color32 kClear{1, 2, 3, 255};
@@ -58,7 +59,7 @@ TEST(ContentAssets, EveryPictureDrawsVisiblePixelsThroughTheGamesSvgReader)
     auto device = SdlGraphicsDevice::CreateHeadless(kSize, kSize, error);
     ASSERT_TRUE(device) << error;
     LogCapture log;
-    const auto pictures = Files("pictures", ".svg");
+    const auto pictures = Files("pictures", {".svg", ".png"});
     // The pictures the first screens are built from.
     for (const char* name : {"mascot/octopus-happy", "mascot/octopus-cheering", "mascot/octopus-thinking",
              "emoji/happy", "emoji/very-happy", "emoji/star-eyes", "emoji/surprised", "emoji/thinking",
@@ -70,17 +71,19 @@ TEST(ContentAssets, EveryPictureDrawsVisiblePixelsThroughTheGamesSvgReader)
     for (const auto& path : pictures)
     {
         SCOPED_TRACE(path.string());
-        const std::string text = [&] {
+        if (path.extension() == ".svg")
+        {
             std::ifstream in(path);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        }();
-        for (const char* unsupported : {"<clipPath", "<mask", "<filter", "<use", "<text", "<image"})
-            EXPECT_EQ(text.find(unsupported), std::string::npos) << unsupported << " is not drawn by the game";
-        // The reader takes a bare fraction in a gradient's box (y2="1") for one
-        // user unit, which paints the whole shape in the last colour.
-        static const std::regex kBareFraction(R"re(<(linear|radial)Gradient(?![^>]*userSpaceOnUse)[^>]*\s(x1|y1|x2|y2|cx|cy|r|fx|fy)="0?\.?[0-9]*")re");
-        std::smatch bare;
-        EXPECT_FALSE(std::regex_search(text, bare, kBareFraction)) << "gradient position without %: " << bare.str();
+            const std::string text(std::istreambuf_iterator<char>(in), {});
+            for (const char* unsupported : {"<clipPath", "<mask", "<filter", "<use", "<text", "<image"})
+                EXPECT_EQ(text.find(unsupported), std::string::npos) << unsupported << " is not drawn by the game";
+            // The reader takes a bare fraction in a gradient's box (y2="1") for
+            // one user unit, which paints the whole shape in the last colour.
+            static const std::regex kBareFraction(
+                R"re(<(linear|radial)Gradient(?![^>]*userSpaceOnUse)[^>]*\s(x1|y1|x2|y2|cx|cy|r|fx|fy)="0?\.?[0-9]*")re");
+            std::smatch bare;
+            EXPECT_FALSE(std::regex_search(text, bare, kBareFraction)) << "gradient position without %: " << bare.str();
+        }
         const Texture texture = device->LoadPicture(path, kSize, kSize);
         ASSERT_TRUE(texture.valid());
         device->Clear(kClear);
@@ -112,7 +115,7 @@ TEST(ContentAssets, EverySoundMusicAndVoiceFileDecodes)
     for (const Folder& folder : {Folder{"sounds", 0.04, 8.0, 17}, Folder{"voice", 0.3, 3.0, 31},
                                  Folder{"music", 20.0, 120.0, 2}})
     {
-        const auto files = Files(folder.name, ".ogg");
+        const auto files = Files(folder.name, {".ogg", ".wav"});
         EXPECT_GE(files.size(), folder.atLeast) << folder.name;
         for (const auto& path : files)
         {
@@ -152,7 +155,7 @@ TEST(ContentAssets, TheNamedSoundsAndTheVoiceListMatchTheFiles)
         EXPECT_TRUE(listed.insert(name).second) << name << " is listed twice";
     }
     std::set<std::string> files;
-    for (const auto& path : Files("voice", ".ogg"))
+    for (const auto& path : Files("voice", {".ogg"}))
         files.insert(path.stem().string());
     EXPECT_EQ(listed, files);
     Resources::SetContentFolder({});
