@@ -31,6 +31,8 @@ LocalDatabaseServer::LocalDatabaseServer() : _server(std::make_unique<httplib::S
         response.status = it->second.status;
         response.set_content(it->second.body, "application/json");
     });
+    // One request per connection: a stop never waits for an idle keep-alive.
+    _server->set_keep_alive_max_count(1);
     _port = _server->bind_to_any_port("127.0.0.1");
     _thread = std::thread([this] { _server->listen_after_bind(); });
     for (int i = 0; i < 500 && !_server->is_running(); ++i)
