@@ -290,6 +290,23 @@ TEST_F(FirebaseSystemTest, BadDownloadsKeepTheDocumentAndWriteNoCache)
     }
 }
 
+TEST_F(FirebaseSystemTest, UnwritableCacheKeepsTheDownloadInUseForThisRun)
+{
+    WriteBuiltIn(kBuiltIn);
+    // A folder in the cache's place: nothing can be renamed over it.
+    std::filesystem::create_directories(CachePath() / "in-the-way");
+    LocalDatabaseServer server;
+    server.Set(kVersionPath, 200, "50");
+    server.Set(kConfigPath, 200, R"({"data_version": 50})");
+    StartAgainst(server);
+    EXPECT_TRUE(run->log.Has("ERROR: Firebase: Load json exception!"));
+    ASSERT_TRUE(WaitForDownloadEnd());
+    EXPECT_TRUE(run->log.Has("ERROR: Firebase: Save json exception!"));
+    EXPECT_EQ(Firebase().configSource(), ConfigSource::Server);
+    EXPECT_EQ(Firebase().ConfigVersion(), 50);
+    EXPECT_TRUE(std::filesystem::is_directory(CachePath()));
+}
+
 TEST_F(FirebaseSystemTest, NoServerOrAFailingDatabaseEndsTheCheckQuietly)
 {
     WriteBuiltIn(kBuiltIn);
