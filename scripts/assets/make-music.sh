@@ -15,6 +15,10 @@
 # The build does not run this: the generated files are committed.
 set -eu
 
+# Repeatable: sox seeds its noise and dither the same way on every run, so a
+# rerun writes the same files.
+sox() { command sox -R "$@"; }
+
 here=$(cd "$(dirname "$0")" && pwd)
 out="$here/../../content/music"
 soundfont=/usr/share/sounds/sf2/FluidR3_GM.sf2
