@@ -1,6 +1,9 @@
 #include "exams/ExamLayout.h"
 
 #include "exams/OperandFold.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/anim/Animator.h"
+#include "platform/engine/ui/Text.h"
 
 void ExamLayout::SetExamInfo(std::shared_ptr<const ExamInfo> examInfo)
 {
@@ -37,4 +40,18 @@ std::string ExamLayout::QuestionLine(const std::vector<int>& values, const std::
         line += i + 1 == values.size() ? " =" : " " + operatorType + " ";
     }
     return line;
+}
+
+void ExamLayout::PopIn(const Text* line)
+{
+    if (!line)
+        return;
+    GameObject* object = line->gameObject();
+    for (GameObject* candidate : {object, object->parent()})
+        if (Animator* animator = candidate ? candidate->GetComponent<Animator>() : nullptr)
+            if (animator->HasState(0, kPopInState))
+            {
+                animator->Play(kPopInState);
+                return;
+            }
 }

@@ -13,11 +13,16 @@
 #include "platform/engine/Ref.h"
 
 class ExamInfo;
+class Text;
 class MathExams;
 
 class ExamLayout : public Component
 {
 public:
+    /// The animator state a page plays when its question appears (on the question line's
+    /// object or the object holding it).
+    static constexpr const char* kPopInState = "Pop In";
+
     /// Called when a next-question animation ends.
     using AnimationCallback = std::function<void()>;
 
@@ -61,6 +66,9 @@ public:
 protected:
     ExamLayout() = default;
     ExamLayout(const ExamLayout&) = default;
+
+    /// Plays kPopInState on the animator of `line` or of its parent, when there is one.
+    static void PopIn(const Text* line);
 
     AnimationCallback _onNextQuestionAnimationComplete;
 

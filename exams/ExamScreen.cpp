@@ -291,18 +291,27 @@ void BuildAnswerGroups(ExamScreen& screen, ShapeTextures& shapes, GameObject* pa
     }
 }
 
-/// A question line whose pivot is its left edge, centred by the notebook on its anchor.
+/// A question line whose pivot is its left edge, centred by the notebook on its anchor, in a
+/// holder centred on the same point that pops in (so the line grows from its middle).
 Text* QuestionLine(GameObject* parent, std::string name, float y, int fontSize, Vector2 anchor)
 {
-    GameObject* object = parent->CreateChild(std::move(name));
+    const Vector2 size{kWidth - 2.0f * kPageLeft, static_cast<float>(fontSize) * 1.3f};
+    GameObject* holder = parent->CreateChild(name + " Holder");
+    RectTransform& h = holder->transform();
+    h.anchorMin = h.anchorMax = anchor;
+    h.pivot = Vector2{0.5f, 0.5f};
+    h.anchoredPosition = Vector2{0.0f, y};
+    h.sizeDelta = size;
+    holder->AddComponent<Animator>()->SetController(PopController(ExamLayout::kPopInState));
+
+    GameObject* object = holder->CreateChild(std::move(name));
     RectTransform& t = object->transform();
-    t.anchorMin = t.anchorMax = anchor;
+    t.anchorMin = t.anchorMax = Vector2{0.5f, 0.5f};
     t.pivot = Vector2{0.0f, 0.5f};
-    t.anchoredPosition = Vector2{0.0f, y};
-    t.sizeDelta = Vector2{kWidth - 2.0f * kPageLeft, static_cast<float>(fontSize) * 1.3f};
+    t.anchoredPosition = Vector2{0.0f, 0.0f};
+    t.sizeDelta = size;
     Text* line = AddLabel(object, "", fontSize, TextAnchor::MiddleLeft, kInk);
     line->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
-    object->AddComponent<Animator>()->SetController(PopController("Pop In"));
     return line;
 }
 
@@ -374,7 +383,7 @@ void BuildSinglePage(ExamScreen& screen, ShapeTextures& shapes, GameObject* midd
     GameObject* lineObject = Stretched(page->gameObject(), "Question Line");
     Text* line = AddLabel(lineObject, "", kSinglePageFontSize, TextAnchor::MiddleCenter, kInk);
     line->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
-    lineObject->AddComponent<Animator>()->SetController(PopController("Pop In"));
+    lineObject->AddComponent<Animator>()->SetController(PopController(ExamLayout::kPopInState));
     single->questionText = line;
     object->SetActive(false);
     screen.singlePage = single;

@@ -51,6 +51,8 @@ void NotebookExamLayout::ApplyQuestionVisibility()
 
 void NotebookExamLayout::ShowQuestion(bool show)
 {
+    if (show && !_questionTextShown)
+        PopIn(questionText.get());
     _questionTextShown = show;
     ApplyQuestionVisibility();
 }

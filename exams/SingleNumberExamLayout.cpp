@@ -11,6 +11,7 @@ void SingleNumberExamLayout::UpdateQuestionText()
         return;
     line->text = QuestionLine(*questionValues(), operatorType());
     line->SetVerticesDirty();
+    PopIn(line);
 }
 
 void SingleNumberExamLayout::Update()
@@ -35,6 +36,8 @@ void SingleNumberExamLayout::ApplyQuestionVisibility()
 
 void SingleNumberExamLayout::ShowQuestion(bool show)
 {
+    if (show && !_questionTextShown)
+        PopIn(questionText.get());
     _questionTextShown = show;
     ApplyQuestionVisibility();
 }
