@@ -5,6 +5,7 @@
 
 #include "exams/ExamScreen.h"
 #include "exams/MathExams.h"
+#include "exams/ScreenParts.h"
 #include "exams/internal/ShapeTextures.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/device/GraphicsDevice.h"
@@ -17,6 +18,8 @@
 
 namespace
 {
+using ScreenParts::AddLabel;
+
 std::string& StartLesson()
 {
     static std::string id;
@@ -66,36 +69,9 @@ GameObject* Box(GameObject* parent, std::string name, Vector2 anchor, Vector2 pi
     return box;
 }
 
-Text* AddLabel(GameObject* object, std::string text, int fontSize, TextAnchor alignment, Color color)
-{
-    Text* label = object->AddComponent<Text>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->alignment = alignment;
-    label->color = color;
-    label->raycastTarget = false;
-    return label;
-}
-
-/// Picture `name` on `image` at `size` units; false when missing (one warning) or headless
-/// without a device.
 bool SetPicture(Image* image, const char* name, Vector2 size)
 {
-    GraphicsDevice* device = GraphicsDevice::Current();
-    if (!device)
-        return false;
-    Expected<std::filesystem::path> path = Resources::FindPicture(name);
-    if (!path.HasValue())
-    {
-        Log::Warning(std::string("main screen: no picture ") + name);
-        return false;
-    }
-    const Texture texture = device->LoadPicture(
-        path.Value(), static_cast<int>(size.x * ShapeTextures::PixelsPerUnit()), static_cast<int>(size.y * ShapeTextures::PixelsPerUnit()));
-    if (!texture.valid())
-        return false;
-    image->sprite = Sprite::FromTexture(texture, name);
-    return true;
+    return ScreenParts::SetPicture(image, name, size, "main screen");
 }
 
 /// Starts `lesson`'s current exam on the exam screen, as its button does.

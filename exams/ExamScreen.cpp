@@ -4,6 +4,7 @@
 #include <string>
 
 #include "exams/MessagePopupBuilder.h"
+#include "exams/ScreenParts.h"
 #include "exams/internal/ShapeTextures.h"
 #include "menus/SoundContaner.h"
 #include "platform/engine/anim/Animator.h"
@@ -21,6 +22,8 @@ using namespace Scrivio::InkMatch;
 
 namespace
 {
+using ScreenParts::AddLabel;
+
 // ---- Colours --------------------------------------------------------------------------------
 constexpr Color kSeaTop = Color::FromBytes(46, 148, 190);
 constexpr Color kSeaBottom = Color::FromBytes(12, 62, 112);
@@ -92,17 +95,6 @@ Image* AddImage(GameObject* object, Color color, bool raycast = false)
     return image;
 }
 
-Text* AddLabel(GameObject* object, std::string text, int fontSize, TextAnchor alignment, Color color)
-{
-    Text* label = object->AddComponent<Text>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->alignment = alignment;
-    label->color = color;
-    label->raycastTarget = false;
-    return label;
-}
-
 /// A rounded card with a soft shadow below it.
 Image* Card(ShapeTextures& shapes, GameObject* parent, std::string name, float x, float y, float width, float height,
     float radius, Color color, Vector2 anchor = {0.0f, 0.0f})
@@ -124,26 +116,9 @@ std::shared_ptr<const AnimatorController> PopController(const char* state)
 }
 
 
-/// Shows picture `name` (content/pictures) on `image` at its rectangle's size; false, with one
-/// warning, when the picture is missing or there is no device (the image stays a plain shape).
 bool SetPicture(Image* image, const char* name, float width, float height)
 {
-    GraphicsDevice* device = GraphicsDevice::Current();
-    if (!device)
-        return false;
-    Expected<std::filesystem::path> path = Resources::FindPicture(name);
-    if (!path.HasValue())
-    {
-        Log::Warning(std::string("exam screen: no picture ") + name + "; drawing a plain shape");
-        return false;
-    }
-    const Texture texture = device->LoadPicture(path.Value(), static_cast<int>(width * ShapeTextures::PixelsPerUnit()),
-        static_cast<int>(height * ShapeTextures::PixelsPerUnit()));
-    if (!texture.valid())
-        return false;
-    image->sprite = Sprite::FromTexture(texture, name);
-    image->color = Color::white();
-    return true;
+    return ScreenParts::SetPicture(image, name, Vector2{width, height}, "exam screen");
 }
 
 /// A round button showing icon picture `picture`; without it, a coloured disc with `emoji`.
