@@ -14,6 +14,7 @@
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/system/Application.h"
+#include "progress/SaveKeys.h"
 
 #include <cctype>
 #include <charconv>
@@ -23,8 +24,6 @@ namespace HyperCasual
 {
 namespace
 {
-/// Test-group seeds are drawn from 1 to kMaxSeed inclusive.
-constexpr int kMaxSeed = 9999;
 
 void Info(const std::string& message)
 {
@@ -88,7 +87,7 @@ void FirebaseSystem::Awake()
     _configSource = config_data ? local.source : ConfigSource::None;
 
     if (const std::string url = GetConfigValueStr("crosspromo_url", ""); !url.empty())
-        SettingsStore::Current().SetString("crosspromo_url", url);
+        SettingsStore::Current().SetString(SaveKeys::CrossPromoUrl, url);
 
     // No ad component exists yet, so this is never the Amazon build: the
     // dependency check always runs first.
@@ -122,8 +121,10 @@ void FirebaseSystem::Initialize()
 {
     Info("Init");
     SettingsStore& store = SettingsStore::Current();
-    const int seed = store.HasKey("ab_seed") ? store.GetInt("ab_seed", 0) : Random::Range(1, kMaxSeed + 1);
-    store.SetInt("ab_seed", seed);
+    const int seed = store.HasKey(SaveKeys::AbSeed)
+        ? store.GetInt(SaveKeys::AbSeed, SaveDefaults::AbSeedMin)
+        : Random::Range(SaveDefaults::AbSeedMin, SaveDefaults::AbSeedMax + 1);
+    store.SetInt(SaveKeys::AbSeed, seed);
     default_seed = seed;
     const int group = GetUserABGroup();
     Sdk::FirebaseAnalytics::SetUserProperty("ab_group", std::to_string(group));

@@ -3,6 +3,7 @@
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/storage/SettingsStore.h"
+#include "progress/SaveKeys.h"
 #include "services/FirebaseSystem.h"
 #include "services/Loader.h"
 
@@ -13,8 +14,13 @@ namespace HyperCasual
 {
 namespace
 {
-constexpr const char* kHighestUnlockedKey = "highest_unlocked";
-constexpr const char* kHighestUnlockedPrefix = "highest_unlocked_";
+constexpr std::string_view kHighestUnlockedKey = SaveKeys::HighestUnlocked;
+constexpr int kFirstLevel = SaveDefaults::HighestUnlocked;
+
+std::string CategoryKey(const std::string& category)
+{
+    return std::string(SaveKeys::HighestUnlockedPrefix) + category;
+}
 
 /// "level_0007", "level_12345", "level_-0003": at least four digits.
 std::string LevelScreen(int iLevelNum)
@@ -49,7 +55,7 @@ void GameInterface::Awake()
     DontDestroyOnLoad(gameObject());
     level_timer = 0.0f;
     iCurrentLevel = -1;
-    iHighestUnlockedLevel = SettingsStore::Current().GetInt(kHighestUnlockedKey, 1);
+    iHighestUnlockedLevel = SettingsStore::Current().GetInt(kHighestUnlockedKey, kFirstLevel);
 }
 
 void GameInterface::Start()
@@ -175,8 +181,8 @@ void GameInterface::UnlockNextLevel(int iUnlockLevel)
 void GameInterface::UnlockNextLevel(int iUnlockLevel, const std::string& category)
 {
     SettingsStore& store = SettingsStore::Current();
-    const std::string key = kHighestUnlockedPrefix + category;
-    if (store.GetInt(key, 1) >= iUnlockLevel)
+    const std::string key = CategoryKey(category);
+    if (store.GetInt(key, kFirstLevel) >= iUnlockLevel)
         return;
     store.SetInt(key, iUnlockLevel);
     store.Save();
@@ -246,7 +252,7 @@ int GameInterface::GetHighestUnlockedLevel()
 
 int GameInterface::GetHighestUnlockedLevel(const std::string& category)
 {
-    return SettingsStore::Current().GetInt(kHighestUnlockedPrefix + category, 1);
+    return SettingsStore::Current().GetInt(CategoryKey(category), kFirstLevel);
 }
 
 bool GameInterface::IsLevelUnlocked(int iLevelNum)

@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/anim/Animator.h"
+#include "progress/SaveKeys.h"
 
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ class Loader : public ComponentOf<Loader>, public AnimationEventReceiver
 {
 public:
     /// The saved flag: 1 once the privacy popup was accepted.
-    static constexpr const char* kPrivacyAcceptedKey = "hypercasual_privacyaccepted";
+    static constexpr std::string_view kPrivacyAcceptedKey = SaveKeys::PrivacyAccepted;
 
     // ---- authored fields
     /// The scene loaded after the logo (and the popup).
