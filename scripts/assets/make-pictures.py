@@ -294,13 +294,16 @@ def progress_frame():
 
 
 def progress_fill():
+    """The fill of the progress bar, drawn in the frame's own 1200 × 140 box
+    inside its outline, so that the two pictures line up when they are given
+    the same rectangle (the fill is then cut by a horizontal fill amount)."""
     defs = (f'<linearGradient id="fill" x1="0%" y1="0%" x2="0%" y2="100%">'
             f'<stop offset="0" stop-color="#FFE27A"/><stop offset="1" stop-color="#FFA928"/></linearGradient>')
     body = "\n".join([
-        f'<rect x="0" y="0" width="1160" height="96" rx="48" fill="url(#fill)"/>',
-        f'<rect x="30" y="14" width="1100" height="22" rx="11" fill="{WHITE}" opacity="0.45"/>',
+        f'<rect x="24" y="24" width="1152" height="88" rx="44" fill="url(#fill)"/>',
+        f'<rect x="52" y="34" width="1096" height="20" rx="10" fill="{WHITE}" opacity="0.45"/>',
     ])
-    return svg(1160, 96, body, defs)
+    return svg(1200, 140, body, defs)
 
 
 def card():
