@@ -1,6 +1,8 @@
 #include "app/GameScene.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exams/ExamScreen.h"
@@ -12,6 +14,10 @@
 #include "platform/engine/ui/UI.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Resources.h"
+#include "menus/ButtonSound.h"
+#include "menus/GameMusic.h"
+#include "menus/GameSounds.h"
+#include "menus/SoundContaner.h"
 #include "progress/DailyGoalTracker.h"
 #include "progress/LessonInfo.h"
 #include "progress/PanelCompletedBuilder.h"
@@ -132,7 +138,7 @@ protected:
 };
 
 void BuildLessonButton(GameObject* content, ShapeTextures& shapes, const LessonDefinition& definition,
-    MathExams* exams, GameObject* examScreen, GameSceneStarter& starter)
+    MathExams* exams, GameObject* examScreen, GameSceneStarter& starter, SoundContaner* tapSound)
 {
     GameObject* object = content->CreateChild("Lesson " + definition.uniqueId);
     object->AddComponent<LayoutElement>()->preferredHeightValue = kButtonHeight;
@@ -165,6 +171,7 @@ void BuildLessonButton(GameObject* content, ShapeTextures& shapes, const LessonD
     auto* button = object->AddComponent<Button>();
     button->targetGraphic = face;
     button->onClick.AddListener([lesson, exams, examScreen] { StartExam(lesson, exams, examScreen); });
+    object->AddComponent<ButtonSound>()->soundContainer = tapSound;
 }
 
 GameObject* BuildMainScreen(GameObject* canvas, ShapeTextures& shapes, const LessonCatalog& catalog, MathExams* exams,
@@ -216,8 +223,10 @@ GameObject* BuildMainScreen(GameObject* canvas, ShapeTextures& shapes, const Les
     content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     scroll->content = content;
 
+    SoundContaner* tap = SoundContaner::AddTo(*screen->CreateChild("Button Sound"),
+        std::array<std::string_view, 1>{GameSounds::kButtonTap});
     for (const LessonDefinition* lesson : catalog.Lessons())
-        BuildLessonButton(content, shapes, *lesson, exams, examScreen, starter);
+        BuildLessonButton(content, shapes, *lesson, exams, examScreen, starter, tap);
     if (catalog.Lessons().empty())
         AddLabel(Box(screen, "No Lessons", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1300.0f, 300.0f}),
             "No lessons found", 80, TextAnchor::MiddleCenter, kTitleInk);
@@ -237,6 +246,7 @@ const std::string& GameSceneStartLesson()
 
 void BuildGameScene(Scene& scene, const LessonCatalog& catalog)
 {
+    GameMusic::CreateForRun(scene);
     // The goal day is decided before any lesson loads its stars.
     scene.CreateGameObject("Daily Goal")->AddComponent<DailyGoalTracker>();
     GameObject* canvas = scene.CreateGameObject("Canvas");

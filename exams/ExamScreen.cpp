@@ -6,6 +6,8 @@
 #include "exams/MessagePopupBuilder.h"
 #include "exams/ScreenParts.h"
 #include "exams/internal/ShapeTextures.h"
+#include "menus/ButtonSound.h"
+#include "menus/GameSounds.h"
 #include "menus/SoundContaner.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/anim/AnimatorController.h"
@@ -61,7 +63,6 @@ constexpr float kAnswerRadius = 56.0f;
 constexpr float kInkRelativeWidth = 0.045f; // ribbon width as a share of the glyph box diagonal
 constexpr int kMaxAnswerDigits = 3;
 constexpr float kPopupHeightShare = 0.62f; // the feedback banner, over the page
-constexpr int kProgressTones = 10;         // rising tones, one per finished question
 // Field side and gap per digits of the answer.
 constexpr std::array<float, kMaxAnswerDigits> kFieldSide = {420.0f, 400.0f, 380.0f};
 constexpr std::array<float, kMaxAnswerDigits> kFieldGap = {0.0f, 60.0f, 40.0f};
@@ -423,11 +424,12 @@ ExamScreen BuildExamScreen(GameObject* canvas, ShapeTextures& shapes, const Exam
     exams.skipButton = screen.skipButton;
     exams.panelCorrect = screen.panelCorrect;
     exams.panelWrong = screen.panelWrong;
-    std::vector<std::string> toneNames;
-    for (int i = 1; i <= kProgressTones; ++i)
-        toneNames.push_back("sounds/progress-" + std::string(i < 10 ? "0" : "") + std::to_string(i));
-    const std::vector<std::string_view> tones(toneNames.begin(), toneNames.end());
-    exams.progressBarFillingUpSounds = SoundContaner::AddTo(*screen.root, tones);
+    exams.progressBarFillingUpSounds = SoundContaner::AddTo(*screen.root, GameSounds::kProgress);
+    // Every button of the screen taps.
+    SoundContaner* tap = SoundContaner::AddTo(*screen.root->CreateChild("Button Sound"),
+        std::array<std::string_view, 1>{GameSounds::kButtonTap});
+    for (Button* button : {screen.backButton, screen.restartButton, screen.skipButton})
+        button->gameObject()->AddComponent<ButtonSound>()->soundContainer = tap;
     for (GameObject* group : screen.answerGroups)
         exams.numberDrawingFields.emplace_back(group);
     screen.root->SetActive(false);

@@ -339,6 +339,9 @@ void MathExams::OnTextAnimationCompleted()
 void MathExams::OnDisable()
 {
     ClearDrawing();
+    // A run that never started (no lesson) faded nothing and showed no banner.
+    if (!_running)
+        return;
     HideBanner();
     FadeMusic(false);
     _running = false;
