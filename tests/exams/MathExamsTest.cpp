@@ -231,3 +231,38 @@ TEST_F(ExamScreenTest, ADrawingAfterTheLastQuestionIsWipedUnjudged)
     EXPECT_FALSE(Field(1).hasCurrentNumber());
     EXPECT_TRUE(Shown(screen.panelCorrect));
 }
+
+TEST_F(ExamScreenTest, TheExamsLayoutPicksThePageTheFieldsAndTheSkipButton)
+{
+    struct Case
+    {
+        const char* name;
+        LayoutType layout;
+        bool allRandom;
+        bool notebook;      // else the single-number page
+        std::size_t fields;
+        bool skipShown;
+    };
+    const Case cases[] = {
+        {"notebook", LayoutType::Notebook, false, true, 2, true},
+        {"notebook, all random", LayoutType::Notebook, true, false, 2, true},
+        {"single number", LayoutType::SingleNumber, false, false, 2, true},
+        // No tap-answer page in this screen yet: the single-number page stands in, with no
+        // fields to write in and no skipping, as the tap page would have.
+        {"tap the number", LayoutType::FiguresTapNumber, false, false, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<ExamInfo> exam = AdditionExam("Layout_Test", 2, 3, 10, 10, 8);
+        exam->layoutType = c.layout;
+        exam->allTasksRandom = c.allRandom;
+        StartExam(exam);
+        EXPECT_EQ(exams().activeLayout() == screen.notebook, c.notebook);
+        EXPECT_EQ(Active(screen.notebook), c.notebook);
+        EXPECT_EQ(Active(screen.singlePage), !c.notebook);
+        EXPECT_EQ(exams().numbers().size(), c.fields);
+        EXPECT_EQ(screen.skipButton->gameObject()->activeSelf(), c.skipShown);
+        EXPECT_FALSE(QuestionLine().empty());
+    }
+}
