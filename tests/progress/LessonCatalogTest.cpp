@@ -57,6 +57,8 @@ TEST(LessonCatalog, ShippedLessonsLoadAndEveryExamPlays)
         {
             SCOPED_TRACE(lesson->uniqueId + " / " + exam->name);
             EXPECT_TRUE(exam->layoutType == LayoutType::Notebook || exam->layoutType == LayoutType::SingleNumber);
+            // The exam screen has one progress sound for each of ten questions.
+            EXPECT_LE(exam->questionsCount, 10);
             for (std::uint64_t seed = 0; seed < 60; ++seed)
             {
                 RandomSource random(seed);
