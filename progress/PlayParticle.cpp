@@ -12,6 +12,14 @@ void PlayParticle::Awake()
         particle->Stop(true);
 }
 
+void PlayParticle::Start()
+{
+    // An effect that plays on awake starts in the activation after Awake: stop it again before
+    // its first frame, unless Play was already asked for.
+    if (particle && !_played)
+        particle->Stop(true);
+}
+
 void PlayParticle::OnDisable()
 {
     if (particle)
@@ -21,6 +29,7 @@ void PlayParticle::OnDisable()
 
 void PlayParticle::Play()
 {
+    _played = true;
     if (!particle)
         return;
     particle->Play();

@@ -1,7 +1,8 @@
 #pragma once
 /// PlayParticle: starts a particle effect on request and, when `disableTime` is positive, stops
 /// it again after that many seconds of scaled time. The effect is stopped when the component is
-/// created and when it is deactivated (which also cancels a pending stop).
+/// created (again before the first frame, for an effect that plays on awake) and when it is
+/// deactivated (which also cancels a pending stop).
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -26,5 +27,9 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDisable() override;
+
+private:
+    bool _played = false;
 };

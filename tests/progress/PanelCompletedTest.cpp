@@ -18,6 +18,8 @@
 #include "progress/SaveKeys.h"
 #include "services/GameInterface.h"
 #include "services/ServiceInterfaces.h"
+#include "platform/engine/anim/ParticleSystem.h"
+#include "tests/support/HeadlessScene.h"
 #include "tests/support/UiTestHelpers.h"
 
 namespace
@@ -346,5 +348,48 @@ TEST_F(PanelCompletedTest, WithoutServicesTheScreenStillClosesAndHidesTheVideoBu
         EXPECT_FALSE(examScreen->activeSelf());
     }
     EXPECT_TRUE(log.Contains("WARNING: PanelCompleted: no game interface"));
+}
+} // namespace
+
+namespace
+{
+TEST(PlayParticle, StopsByItselfAfterItsTimeAndWhenDeactivated)
+{
+    HeadlessScene harness;
+    PlayParticle* play = nullptr;
+    PlayParticle* untimed = nullptr;
+    harness.Load([&](Scene& scene) {
+        for (PlayParticle** slot : {&play, &untimed})
+        {
+            GameObject* object = scene.CreateGameObject("Sparkles");
+            auto* effect = object->AddComponent<ParticleSystem>();
+            effect->looping = true;
+            *slot = object->AddComponent<PlayParticle>();
+            (*slot)->particle = effect;
+        }
+        play->disableTime = 0.5f;
+    });
+    harness.StepFrames(1);
+    EXPECT_FALSE(play->particle->isPlaying()) << "stopped when created, though it plays on awake";
+
+    play->Play();
+    untimed->Play();
+    harness.StepSeconds(0.4f);
+    EXPECT_TRUE(play->particle->isEmitting());
+    harness.StepSeconds(0.2f);
+    EXPECT_FALSE(play->particle->isEmitting()) << "stopped after its 0.5 s";
+    EXPECT_TRUE(untimed->particle->isEmitting()) << "no timer without a disable time";
+
+    // Deactivation stops the effect and drops the pending stop: a later Play runs its full time.
+    play->Play();
+    harness.StepSeconds(0.3f);
+    play->gameObject()->SetActive(false);
+    EXPECT_FALSE(play->particle->isPlaying());
+    play->gameObject()->SetActive(true);
+    play->Play();
+    harness.StepSeconds(0.35f);
+    EXPECT_TRUE(play->particle->isEmitting()) << "the stop of the earlier Play was cancelled";
+    harness.StepSeconds(0.25f);
+    EXPECT_FALSE(play->particle->isEmitting());
 }
 } // namespace
