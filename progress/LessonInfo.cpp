@@ -27,7 +27,11 @@ void LessonInfo::Load()
     SettingsStore& store = SettingsStore::Current();
     int sum = 0;
     for (const auto& exam : exams)
-        sum += store.GetInt(SaveKeys::Stars(exam->name), 0);
+    {
+        // A value the game never writes (outside 0 to 3) counts as no stars.
+        const int stars = store.GetInt(SaveKeys::Stars(exam->name), 0);
+        sum += stars >= 0 && stars <= kMaxStars ? stars : 0;
+    }
     _stars = exams.empty() ? 0 : sum / static_cast<int>(exams.size());
 
     const DailyGoalTracker* tracker = DailyGoalTracker::Instance();
@@ -68,7 +72,7 @@ void LessonInfo::OnCorrectResult()
     if (done >= examsForTwoStars)
         _stars = 2;
     if (done >= examsForThreeStars)
-        _stars = 3;
+        _stars = kMaxStars;
 }
 
 void LessonInfo::OnExamFinished()
@@ -105,8 +109,8 @@ float LessonInfo::GetLessonProgress() const
         return 0.0f;
     float sum = 0.0f;
     for (const auto& exam : exams)
-        sum += exam->GetProgress();
-    return MathUtil::Clamp01(sum / static_cast<float>(exams.size()));
+        sum += MathUtil::Clamp01(exam->GetProgress());
+    return sum / static_cast<float>(exams.size());
 }
 
 int LessonInfo::StarsScore() const

@@ -25,6 +25,9 @@ struct LessonDefinition;
 class LessonInfo : public ComponentOf<LessonInfo>
 {
 public:
+    /// Stars of one exam run: 1 to 3 once finished.
+    static constexpr int kMaxStars = 3;
+
     // ---- Authored ------------------------------------------------------------
 
     /// Stable id saved under "LastPlayedExam"; unique over all lessons.

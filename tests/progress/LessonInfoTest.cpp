@@ -24,9 +24,12 @@ TEST_F(LessonInfoTest, LoadsTheIntegerMeanOfSavedStars)
     SameDay(store(), tracker);
     store().SetInt(SaveKeys::Stars("A1"), 3);
     store().SetInt(SaveKeys::Stars("A2"), 2);
-    auto lesson = MakeLesson({"A1", "A2", "A3"});
+    store().SetInt(SaveKeys::Stars("A4"), 99); // not written by the game: counts as none
+    store().SetFloat(SaveKeys::Progress("A1"), 7.0f);
+    auto lesson = MakeLesson({"A1", "A2", "A3", "A4"});
     lesson->Load();
-    EXPECT_EQ(lesson->Stars(), 1); // 5 / 3
+    EXPECT_EQ(lesson->Stars(), 1); // 5 / 4
+    EXPECT_FLOAT_EQ(lesson->GetLessonProgress(), 0.25f);
     EXPECT_EQ(lesson->ExamInfo(), lesson->exams[0]);
     EXPECT_EQ(store().GetInt(SaveKeys::Stars("A1")), 3);
 }
