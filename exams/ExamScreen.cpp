@@ -58,7 +58,7 @@ constexpr float kMarginX = 250.0f;        // the red margin line of the page, fr
 constexpr int kQuestionFontSize = 180;    // the question line under the notebook
 constexpr float kQuestionLineY = 735.0f;
 constexpr int kSinglePageFontSize = 260;
-constexpr float kAnswerBottom = 150.0f;   // from the bottom edge
+constexpr float kAnswerBottom = 150.0f;   // from the bottom of the reference canvas
 constexpr float kAnswerRadius = 56.0f;
 constexpr float kInkRelativeWidth = 0.045f; // ribbon width as a share of the glyph box diagonal
 constexpr int kMaxAnswerDigits = 3;
@@ -405,12 +405,13 @@ ExamScreen BuildExamScreen(GameObject* canvas, ShapeTextures& shapes, const Exam
     shapes.VerticalGradient(background, kSeaBottom, kSeaTop);
 
     screen.mathExams = screen.root->AddComponent<MathExams>();
-    // The pages keep to the middle, the answer rows to the bottom edge.
+    // The pages and the answer rows keep together in the middle, so the question stays just
+    // above the fields on a tall window; the top bar keeps to the top edge.
     GameObject* middle = Box(screen.root, "Pages", 0.0f, -kHeight * 0.5f, kWidth, kHeight, {0.0f, 0.5f});
     BuildNotebook(screen, shapes, middle);
     BuildSinglePage(screen, shapes, middle);
-    GameObject* bottom = Box(screen.root, "Answers", 0.0f, 0.0f, kWidth, kHeight * 0.5f);
-    BuildAnswerGroups(screen, shapes, bottom, options);
+    GameObject* answers = Box(middle, "Answers", 0.0f, 0.0f, kWidth, kHeight * 0.5f);
+    BuildAnswerGroups(screen, shapes, answers, options);
     BuildTopBar(screen, shapes, screen.root);
     screen.popupLayer = Stretched(screen.root, "Popups");
     screen.panelCorrect = BuildMessagePopup(screen.popupLayer, FeedbackKind::Correct, kPopupHeightShare);

@@ -5,8 +5,8 @@
 /// (with their sounds) and the ten progress tones are part of the screen; the completed screen
 /// is handed to the driver by whoever composes the scene.
 ///
-/// Layout in reference-canvas units (1536 × 2048, y up); the top bar keeps to the top edge and
-/// the answer rows to the bottom edge of a taller window, the pages stay in the middle.
+/// Layout in reference-canvas units (1536 × 2048, y up); on a taller window the top bar keeps to
+/// the top edge and the pages with the answer rows stay together in the middle.
 
 #include <filesystem>
 #include <vector>
