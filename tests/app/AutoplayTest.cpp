@@ -207,15 +207,20 @@ TEST(Autoplay, MistakeChanceIsAFractionFromZeroToOne)
     }
 }
 
-TEST(Autoplay, PlaysAShortLessonThroughWithMistakesAndTheStoreAgrees)
+TEST(Autoplay, FirstStartAcceptsPrivacyThenPlaysALessonWithMistakesAndTheStoreAgrees)
 {
     if (!fs::exists(Handwriting()))
         GTEST_SKIP() << "no handwriting data at " << Handwriting() << "; the robot needs real digits";
     const fs::path folder = FreshFolder("play");
-    std::vector<std::string> args = RobotArgs(folder / "data", "1600", "3");
+    // A first start through the loader: the robot accepts the privacy popup by its buttons.
+    std::vector<std::string> args = RobotArgs(folder / "data", "1700", "3");
+    const auto scene = std::find(args.begin(), args.end(), "--scene");
+    ASSERT_NE(scene, args.end());
+    args.erase(scene, scene + 2);
     args.insert(args.end(), {"--autoplay-mistakes", "0.3"});
     ASSERT_EQ(RunProgram(args, folder / "out.txt"), 0);
     const std::string output = ReadFile(folder / "out.txt");
+    EXPECT_EQ(Lines(output, "autoplay privacy accepted").size(), 1u) << output;
 
     const std::vector<ExamDone> done = ExamsDone(output);
     ASSERT_GE(done.size(), 1u) << output;
