@@ -10,6 +10,8 @@ constexpr Color kInk = Color::FromBytes(11, 57, 84);
 constexpr Color kBarBack = Color::FromBytes(214, 232, 240);
 constexpr Color kBarFill = Color::FromBytes(255, 186, 8);
 constexpr Color kToday = Color::FromBytes(255, 236, 170);
+constexpr Color kCard = Color::FromBytes(255, 252, 242);
+constexpr float kCardMarginShare = 0.18f; // the card's margin around the columns, of the height
 constexpr float kLabelShare = 0.45f;   // of the column height, at the top
 constexpr float kBarHeightShare = 0.14f;
 constexpr float kColumnGapShare = 0.12f; // of the column width
@@ -79,6 +81,10 @@ ElementDaysProgress* BuildWeekStrip(GameObject* parent, Vector2 position, Vector
                                     const std::array<std::string, 7>& labels)
 {
     GameObject* root = Child(parent, "WeekStrip", position, size);
+    // A card of its own, so that the strip reads on any background.
+    const float margin = size.y * kCardMarginShare;
+    GameObject* card = Child(root, "Card", {0.0f, 0.0f}, {size.x + 2.0f * margin, size.y + 2.0f * margin});
+    card->AddComponent<Image>()->color = kCard;
     auto* strip = root->AddComponent<ElementDaysProgress>();
     const float column = size.x / 7.0f;
     const float inner = column * (1.0f - kColumnGapShare);
