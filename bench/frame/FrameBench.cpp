@@ -5,7 +5,7 @@
 //   xvfb-run -a build/bin/frame_bench           and a window, accelerated renderer
 //   build/bin/frame_bench --scenes=title,gallery
 //   build/bin/frame_bench --scenes=exam         the game scene with a notebook exam open and a
-//                                               child writing a digit every 1.5 s
+//                                               child writing a digit every 2.5 s
 
 #include "app/GameScene.h"
 #include "app/Replay.h"
@@ -41,7 +41,7 @@ constexpr const char* kExamLesson = "add-within-10";
 constexpr float kFieldCentreX = 538.0f; // first field of the two-digit row at a 3:4 window
 constexpr float kFieldCentreY = 350.0f;
 constexpr float kDigitSide = 300.0f;
-constexpr double kWritingPeriod = 1.5;   // one digit written every this many seconds
+constexpr double kWritingPeriod = 2.5;   // a digit every this many seconds: judged, wiped, the next
 constexpr double kPointSeconds = 1.0 / 60.0;
 constexpr int kWrittenDigits = 4000;     // more than any run of the benchmark needs
 
