@@ -71,6 +71,12 @@ std::string CheckPlayable(const ExamInfo& exam, TaskType taskType, const std::se
         || Huge(exam.rightSideRange.x) || Huge(exam.rightSideRange.y) || Huge(exam.incrementalValue)
         || exam.questionsCount > 1000 || exam.numbersCount > 100)
         return where + "numbers beyond " + std::to_string(kMaxMagnitude) + " (or over 1000 questions)";
+    // The generators assume operands from 0 up (products of large negative
+    // bounds would not even fit an int).
+    if (exam.leftSideRange.x < 0)
+        return where + "leftSideRange: below 0";
+    if (exam.rightSideRange.x < 0)
+        return where + "rightSideRange: below 0";
     if (taskType == TaskType::Division && Contains(exam.rightSideRange, 0))
         return where + "rightSideRange: the divisor range contains 0";
     if (taskType == TaskType::EarlyMath)
