@@ -287,11 +287,13 @@ GameObject* BuildPopups(GameObject* layer, Loader* loader)
             loaderRef->OnLinkClicked();
     });
 
-    GameObject* row = Anchored(panel, "AgreeRow", {0.5f, 0.31f}, {1160.0f, 150.0f});
-    GameObject* box = Anchored(row, kPrivacyToggleName, {0.0f, 0.5f}, {130.0f, 130.0f});
+    // The whole row is the toggle, so the sentence can be tapped as well as the box.
+    GameObject* row = Anchored(panel, kPrivacyToggleName, {0.5f, 0.31f}, {1160.0f, 150.0f});
+    row->AddComponent<Image>()->color = Color::clear();
+    auto* toggle = row->AddComponent<Toggle>();
+    GameObject* box = Anchored(row, "Box", {0.0f, 0.5f}, {130.0f, 130.0f});
     box->transform().anchoredPosition = {80.0f, 0.0f};
     box->AddComponent<Image>()->color = kToggleBox;
-    auto* toggle = box->AddComponent<Toggle>();
     GameObject* check = Anchored(box, "Check", {0.5f, 0.5f}, {90.0f, 90.0f});
     Image* checkImage = check->AddComponent<Image>();
     checkImage->color = kPlay;
@@ -315,7 +317,7 @@ GameObject* BuildPopups(GameObject* layer, Loader* loader)
     });
     play->SetActive(false);
 
-    loader->refToggle = box;
+    loader->refToggle = row;
     loader->refPlayButton = play;
     return popups;
 }

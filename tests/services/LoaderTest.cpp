@@ -42,7 +42,9 @@ protected:
     Loader* LoaderComponent() const { return Layer() ? Layer()->Find("Loader")->GetComponent<Loader>() : nullptr; }
     GameObject* Named(const std::string& path) const { return Layer()->Find(path); }
     GameObject* AcceptButton() const { return Named("Popups/PrivacyPanel/PrivacyAcceptButton"); }
-    GameObject* ToggleObject() const { return Named("Popups/PrivacyPanel/AgreeRow/PrivacyToggle"); }
+    GameObject* ToggleObject() const { return Named("Popups/PrivacyPanel/PrivacyToggle"); }
+    GameObject* ToggleBox() const { return Named("Popups/PrivacyPanel/PrivacyToggle/Box"); }
+    GameObject* ToggleSentence() const { return Named("Popups/PrivacyPanel/PrivacyToggle/Label"); }
 
     void TapObject(GameObject* object) { ui->Tap(UiTest::PointInRect(object->transform(), {0.5f, 0.5f})); }
 
@@ -66,13 +68,13 @@ TEST_F(LoaderTest, FirstStartShowsThePopupAndAcceptingLoadsTheGame)
     EXPECT_EQ(Named("Loader/Title")->GetComponent<Text>()->text, "Inkfish Math");
     EXPECT_THAT(Named("Popups/PrivacyPanel/Body")->GetComponent<Text>()->text, ::testing::StartsWith("Inkfish Math keeps"));
 
-    // The play button follows the toggle, both ways.
-    TapObject(ToggleObject());
+    // The play button follows the toggle, both ways; the box and the sentence both toggle.
+    TapObject(ToggleBox());
     EXPECT_TRUE(ToggleObject()->GetComponent<Toggle>()->isOn());
     EXPECT_TRUE(AcceptButton()->activeSelf());
-    TapObject(ToggleObject());
+    TapObject(ToggleSentence());
     EXPECT_FALSE(AcceptButton()->activeSelf());
-    TapObject(ToggleObject());
+    TapObject(ToggleBox());
     run->StepFrames(2);
 
     // The policy link opens nothing before the parental gate exists.
