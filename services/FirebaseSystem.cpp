@@ -24,6 +24,8 @@ namespace HyperCasual
 {
 namespace
 {
+/// Longest part of a downloaded document copied into the log, in bytes.
+constexpr std::size_t kMaxLoggedConfigBytes = 4096;
 
 void Info(const std::string& message)
 {
@@ -237,7 +239,11 @@ void FirebaseSystem::DownloadConfig()
             std::string_view raw = result.rawJson;
             while (!raw.empty() && std::isspace(static_cast<unsigned char>(raw.back())))
                 raw.remove_suffix(1);
-            Info("Config received [" + std::string(raw) + "]");
+            if (raw.size() > kMaxLoggedConfigBytes)
+                Info("Config received [" + std::string(raw.substr(0, kMaxLoggedConfigBytes)) + "...] ("
+                    + std::to_string(raw.size()) + " bytes)");
+            else
+                Info("Config received [" + std::string(raw) + "]");
             Expected<JsonValue> tree = ParseJson(result.rawJson, "config");
             if (!tree)
             {
