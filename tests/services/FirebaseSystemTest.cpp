@@ -328,6 +328,27 @@ TEST_F(FirebaseSystemTest, NoServerOrAFailingDatabaseEndsTheCheckQuietly)
     }
 }
 
+TEST_F(FirebaseSystemTest, DatabaseAddressComesFromTheContentUnlessAFlagGivesOne)
+{
+    WriteBuiltIn(kBuiltIn);
+    LocalDatabaseServer content;
+    LocalDatabaseServer flag;
+    for (LocalDatabaseServer* server : {&content, &flag})
+        server->Set(kVersionPath, 200, "10");
+    std::ofstream(contentDir / "firebase.json") << JsonValue{{"databaseUrl", content.BaseUrl() + "/"}}.dump();
+
+    StartServices();
+    EXPECT_TRUE(StepUntilLog("Firebase: Local config file is up to date!"));
+    EXPECT_EQ(content.Hits(kVersionPath), 1);
+    StopServices();
+
+    Sdk::SdkOptions::SetDatabaseUrlOverride(flag.BaseUrl());
+    StartServices();
+    EXPECT_TRUE(StepUntilLog("Firebase: Local config file is up to date!"));
+    EXPECT_EQ(flag.Hits(kVersionPath), 1);
+    EXPECT_EQ(content.Hits(kVersionPath), 1);
+}
+
 TEST_F(FirebaseSystemTest, WithNoLocalDocumentAnyServerVersionIsDownloaded)
 {
     RemoveBuiltIn();
