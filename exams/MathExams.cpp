@@ -349,13 +349,17 @@ void MathExams::OnDisable()
 
 void MathExams::OnRestartPressed()
 {
-    const ::LessonInfo* lesson = LessonInfo.get();
+    ::LessonInfo* lesson = LessonInfo.get();
     if (HyperCasual::GameInterface* gameInterface = GameInterfaceFor("LevelRestarted"))
         if (lesson)
             gameInterface->LevelRestarted(lesson->analyticsLevel, lesson->analyticsCategory);
     // A completed screen still waiting to open belongs to the run being left.
     StopCoroutine(_completedRoutine);
     OnDisable();
+    // The new run counts its own correct answers (the left run's must not raise its stars)
+    // and is recorded when it ends, also after a finished run cleared the current lesson.
+    if (lesson)
+        lesson->OnExamStarted();
     OnEnable();
 }
 

@@ -90,7 +90,8 @@ public:
     /// The notebook's flying text arrived: shows the next question, and moves to the
     /// single-number page once the notebook rows are used up.
     void OnTextAnimationCompleted();
-    /// A fresh run of the lesson's current exam (the restart button).
+    /// A fresh run of the lesson's current exam (the restart button); the lesson starts
+    /// counting correct answers anew.
     void OnRestartPressed();
     /// Back to the main screen (the back button): hides the exam screen.
     void OnBackToMainMenuPressed();

@@ -199,6 +199,29 @@ TEST_F(ExamScreenTest, RestartBeginsAFreshRun)
     EXPECT_FALSE(Active(completed)) << "the left run's completed screen does not open over the new run";
 }
 
+TEST_F(ExamScreenTest, ARestartedRunEarnsOnlyItsOwnStars)
+{
+    // Three correct answers give two stars; the left run's answers must not count.
+    StartExam(AdditionExam("Rerun_Test", 2, 3, 10, 4, 8));
+    for (int answer : {5, 6})
+    {
+        Answer(answer);
+        StepSeconds(1.0f);
+    }
+    Press(screen.restartButton);
+    ASSERT_EQ(exams().currentTask(), 0);
+    EXPECT_EQ(lesson->QuestionsDone(), 0);
+    Answer(5);
+    StepSeconds(1.0f);
+    for (int skip = 0; skip < 3; ++skip)
+    {
+        Press(screen.skipButton);
+        StepSeconds(0.6f);
+    }
+    ASSERT_TRUE(exams().ExamCompleted());
+    EXPECT_EQ(SettingsStore::Current().GetInt("Stars:Rerun_Test", 0), 1);
+}
+
 TEST_F(ExamScreenTest, BackHidesTheExamScreen)
 {
     StartExam(AdditionExam("Back_Test", 2, 3, 10, 10, 8));
@@ -234,22 +257,26 @@ TEST_F(ExamScreenTest, ADrawingAfterTheLastQuestionIsWipedUnjudged)
 
 TEST_F(ExamScreenTest, TheExamsLayoutPicksThePageTheFieldsAndTheSkipButton)
 {
+    enum class Page
+    {
+        Notebook,
+        Single,
+        Tap, // the tap-answer page, or the single-number page standing in when there is none
+    };
     struct Case
     {
         const char* name;
         LayoutType layout;
         bool allRandom;
-        bool notebook;      // else the single-number page
+        Page page;
         std::size_t fields;
         bool skipShown;
     };
     const Case cases[] = {
-        {"notebook", LayoutType::Notebook, false, true, 2, true},
-        {"notebook, all random", LayoutType::Notebook, true, false, 2, true},
-        {"single number", LayoutType::SingleNumber, false, false, 2, true},
-        // No tap-answer page in this screen yet: the single-number page stands in, with no
-        // fields to write in and no skipping, as the tap page would have.
-        {"tap the number", LayoutType::FiguresTapNumber, false, false, 0, false},
+        {"notebook", LayoutType::Notebook, false, Page::Notebook, 2, true},
+        {"notebook, all random", LayoutType::Notebook, true, Page::Single, 2, true},
+        {"single number", LayoutType::SingleNumber, false, Page::Single, 2, true},
+        {"tap the number", LayoutType::FiguresTapNumber, false, Page::Tap, 0, false},
     };
     for (const Case& c : cases)
     {
@@ -258,11 +285,18 @@ TEST_F(ExamScreenTest, TheExamsLayoutPicksThePageTheFieldsAndTheSkipButton)
         exam->layoutType = c.layout;
         exam->allTasksRandom = c.allRandom;
         StartExam(exam);
-        EXPECT_EQ(exams().activeLayout() == screen.notebook, c.notebook);
-        EXPECT_EQ(Active(screen.notebook), c.notebook);
-        EXPECT_EQ(Active(screen.singlePage), !c.notebook);
+        ExamLayout* expected = c.page == Page::Notebook ? static_cast<ExamLayout*>(screen.notebook)
+            : c.page == Page::Tap && exams().figuresTapAnswerPageLayout ? exams().figuresTapAnswerPageLayout.get()
+                                                                        : static_cast<ExamLayout*>(screen.singlePage);
+        EXPECT_EQ(exams().activeLayout(), expected);
+        EXPECT_TRUE(Active(expected));
+        EXPECT_EQ(Active(screen.notebook), expected == screen.notebook);
+        EXPECT_EQ(Active(screen.singlePage), expected == screen.singlePage);
         EXPECT_EQ(exams().numbers().size(), c.fields);
         EXPECT_EQ(screen.skipButton->gameObject()->activeSelf(), c.skipShown);
-        EXPECT_FALSE(QuestionLine().empty());
+        if (expected == screen.notebook || expected == screen.singlePage)
+        {
+            EXPECT_FALSE(QuestionLine().empty());
+        }
     }
 }
