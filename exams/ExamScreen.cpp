@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "exams/FigurePagesBuilder.h"
 #include "exams/MessagePopupBuilder.h"
 #include "exams/ScreenParts.h"
 #include "exams/internal/ShapeTextures.h"
@@ -56,7 +57,7 @@ constexpr float kRowHeight = 106.0f;
 constexpr int kRowFontSize = 80;
 constexpr float kMarginX = 250.0f;        // the red margin line of the page, from its left edge
 constexpr int kQuestionFontSize = 180;    // the question line under the notebook
-constexpr float kQuestionLineY = 735.0f;
+constexpr float kQuestionLineY = 725.0f;
 constexpr int kSinglePageFontSize = 260;
 constexpr float kAnswerBottom = 150.0f;   // from the bottom of the reference canvas
 constexpr float kAnswerRadius = 56.0f;
@@ -433,6 +434,7 @@ ExamScreen BuildExamScreen(GameObject* canvas, ShapeTextures& shapes, const Exam
         button->gameObject()->AddComponent<ButtonSound>()->soundContainer = tap;
     for (GameObject* group : screen.answerGroups)
         exams.numberDrawingFields.emplace_back(group);
+    BuildFigurePages(screen, shapes);
     screen.root->SetActive(false);
     return screen;
 }

@@ -1,5 +1,7 @@
 #include "progress/LessonCatalog.h"
 
+#include "exams/FigurePageLimits.h"
+
 #include "platform/json/Json.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Resources.h"
@@ -79,6 +81,8 @@ std::string CheckPlayable(const ExamInfo& exam, TaskType taskType, const std::se
         return where + "rightSideRange: below 0";
     if (taskType == TaskType::Division && Contains(exam.rightSideRange, 0))
         return where + "rightSideRange: the divisor range contains 0";
+    if (const std::string problem = FigurePageProblem(exam); !problem.empty())
+        return where + problem;
     if (taskType == TaskType::EarlyMath)
     {
         const std::size_t authored = exam.predefinedQuestions ? exam.predefinedQuestions->size() : 0;
@@ -92,7 +96,8 @@ std::string CheckPlayable(const ExamInfo& exam, TaskType taskType, const std::se
 
 std::set<LayoutType> LessonCatalog::ShownLayouts()
 {
-    return {LayoutType::Notebook, LayoutType::SingleNumber};
+    return {LayoutType::Notebook, LayoutType::SingleNumber, LayoutType::Figures, LayoutType::FiguresTapNumber,
+        LayoutType::CountAndWriteLayout, LayoutType::HowToDrawLayout};
 }
 
 void LessonCatalog::Fail(std::string message)
