@@ -4,16 +4,20 @@
 #include <string>
 #include <string_view>
 
-#include "menus/SoundContaner.h"
+#include "progress/internal/ScreenPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/device/GraphicsDevice.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/log/Log.h"
-#include "platform/storage/Resources.h"
 
 namespace
 {
+using ScreenPieces::BuildSounds;
+using ScreenPieces::Centred;
+using ScreenPieces::LoadSprite;
+
+/// Names the screen in warnings about missing pictures.
+constexpr std::string_view kScreen = "Feedback popup";
+
 // Reference-canvas units (1536 × 2048).
 constexpr float kBannerWidth = 1100.0f;
 constexpr float kBannerHeight = 320.0f;
@@ -22,8 +26,6 @@ constexpr float kFaceSide = 250.0f;
 /// Faces overlap the banner's rounded ends a little, lifted above its middle.
 constexpr float kFaceOffsetX = 600.0f;
 constexpr float kFaceOffsetY = 90.0f;
-/// Pictures are rasterised at this many pixels per unit (crisp up to 1200-pixel-wide windows).
-constexpr float kPicturePixelsPerUnit = 0.8f;
 
 struct Message
 {
@@ -43,37 +45,7 @@ constexpr std::array<const char*, 3> kEncouragingFaces = {"pictures/emoji/thinki
 /// Deep sea blue: the caption on the light banners (contrast above 8:1).
 constexpr Color kCaptionColor = Color::FromBytes(11, 57, 84);
 
-Sprite LoadSprite(std::string_view name, Vector2 units)
-{
-    const Expected<std::filesystem::path> path = Resources::FindPicture(name);
-    if (!path)
-    {
-        Log::Warning("Feedback popup: missing picture " + std::string(name) + " (a plain shape is shown)");
-        return {};
-    }
-    GraphicsDevice* device = GraphicsDevice::Current();
-    if (!device)
-        return {};
-    const int w = static_cast<int>(units.x * kPicturePixelsPerUnit);
-    const int h = static_cast<int>(units.y * kPicturePixelsPerUnit);
-    return Sprite::FromTexture(device->LoadPicture(path.Value(), w, h), std::string(name));
-}
 
-GameObject* Centred(GameObject* parent, std::string name, Vector2 position, Vector2 size)
-{
-    GameObject* child = parent->CreateChild(std::move(name));
-    RectTransform& t = child->transform();
-    t.anchorMin = t.anchorMax = t.pivot = Vector2{0.5f, 0.5f};
-    t.anchoredPosition = position;
-    t.sizeDelta = size;
-    return child;
-}
-
-SoundContaner* BuildSounds(GameObject* parent, std::string name, const std::vector<std::string>& clips)
-{
-    const std::vector<std::string_view> names(clips.begin(), clips.end());
-    return SoundContaner::AddTo(*parent->CreateChild(std::move(name)), names);
-}
 
 ParticleSystem* BuildConfetti(GameObject* parent, std::string name, Vector2 position, float direction)
 {
@@ -119,7 +91,7 @@ MessagePopupWithEmojis* BuildMessagePopup(GameObject* parent, FeedbackKind kind,
     }
 
     const Vector2 bannerSize{kBannerWidth, kBannerHeight};
-    const Sprite banner = LoadSprite(praise ? "pictures/feedback/banner-correct" : "pictures/feedback/banner-wrong", bannerSize);
+    const Sprite banner = LoadSprite(kScreen, praise ? "pictures/feedback/banner-correct" : "pictures/feedback/banner-wrong", bannerSize);
     std::vector<std::string> voices;
     const auto addMessages = [&](const auto& messages) {
         for (const Message& message : messages)
@@ -160,10 +132,10 @@ MessagePopupWithEmojis* BuildMessagePopup(GameObject* parent, FeedbackKind kind,
     const Vector2 faceSize{kFaceSide, kFaceSide};
     if (praise)
         for (const char* name : kHappyFaces)
-            popup->smileySprites.push_back(LoadSprite(name, faceSize));
+            popup->smileySprites.push_back(LoadSprite(kScreen, name, faceSize));
     else
         for (const char* name : kEncouragingFaces)
-            popup->smileySprites.push_back(LoadSprite(name, faceSize));
+            popup->smileySprites.push_back(LoadSprite(kScreen, name, faceSize));
 
     popup->voiceSounds = BuildSounds(root, "Voice", voices);
     popup->fxSounds = BuildSounds(root, "Effects", praise ? std::vector<std::string>{"sounds/ding"}

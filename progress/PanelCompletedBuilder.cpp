@@ -4,21 +4,25 @@
 #include <string>
 #include <string_view>
 
-#include "menus/SoundContaner.h"
+#include "progress/internal/ScreenPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/anim/AnimationClip.h"
 #include "platform/engine/anim/AnimatorController.h"
 #include "platform/engine/anim/ParticleSystem.h"
-#include "platform/engine/device/GraphicsDevice.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/log/Log.h"
-#include "platform/storage/Resources.h"
 
 namespace
 {
+using ScreenPieces::BuildSounds;
+using ScreenPieces::Centred;
+using ScreenPieces::LoadSprite;
+
+/// Names the screen in warnings about missing pictures.
+constexpr std::string_view kScreen = "Completed screen";
+
 // Reference-canvas units (1536 × 2048, y up); positions are from the parent's centre.
 constexpr Vector2 kCardSize{1100.0f, 1440.0f};
 constexpr float kCardY = -40.0f;
@@ -42,7 +46,6 @@ constexpr float kContinueY = -600.0f;
 constexpr float kDoubleY = -900.0f;
 constexpr float kIconSide = 120.0f;
 constexpr float kButtonTextSize = 84.0f;
-constexpr float kPicturePixelsPerUnit = 0.8f;
 /// The circle's pulse when it turns into the daily goal circle (seconds).
 constexpr float kCircleAnimationSeconds = 0.5f;
 
@@ -50,36 +53,11 @@ constexpr Color kSea = Color::FromBytes(11, 57, 84);
 constexpr Color kInk = Color::FromBytes(11, 57, 84);
 constexpr Color kTeal = Color::FromBytes(27, 138, 143);
 
-Sprite LoadSprite(std::string_view name, Vector2 units)
-{
-    const Expected<std::filesystem::path> path = Resources::FindPicture(name);
-    if (!path)
-    {
-        Log::Warning("Completed screen: missing picture " + std::string(name) + " (a plain shape is shown)");
-        return {};
-    }
-    GraphicsDevice* device = GraphicsDevice::Current();
-    if (!device)
-        return {};
-    return Sprite::FromTexture(device->LoadPicture(path.Value(), static_cast<int>(units.x * kPicturePixelsPerUnit),
-                                   static_cast<int>(units.y * kPicturePixelsPerUnit)),
-        std::string(name));
-}
-
-GameObject* Centred(GameObject* parent, std::string name, Vector2 position, Vector2 size)
-{
-    GameObject* child = parent->CreateChild(std::move(name));
-    RectTransform& t = child->transform();
-    t.anchorMin = t.anchorMax = t.pivot = Vector2{0.5f, 0.5f};
-    t.anchoredPosition = position;
-    t.sizeDelta = size;
-    return child;
-}
 
 Image* AddPicture(GameObject* object, std::string_view picture, bool raycast = false)
 {
     auto* image = object->AddComponent<Image>();
-    image->sprite = LoadSprite(picture, object->transform().sizeDelta);
+    image->sprite = LoadSprite(kScreen, picture, object->transform().sizeDelta);
     image->preserveAspect = true;
     image->raycastTarget = raycast;
     return image;
@@ -111,11 +89,6 @@ Button* BuildButton(GameObject* parent, std::string name, Vector2 position, std:
     return button;
 }
 
-SoundContaner* BuildSounds(GameObject* parent, std::string name, const std::vector<std::string>& clips)
-{
-    const std::vector<std::string_view> names(clips.begin(), clips.end());
-    return SoundContaner::AddTo(*parent->CreateChild(std::move(name)), names);
-}
 
 /// A burst of sparkles where a star lands.
 PlayParticle* BuildStarBurst(GameObject* parent, std::string name, Vector2 position)
@@ -240,7 +213,7 @@ PanelCompleted* BuildPanelCompleted(GameObject* parent, GameObject* hideOnComple
 
     GameObject* message = Centred(card, "VideoResult", {0.0f, kMessageY}, {900.0f, 170.0f});
     auto* messageBack = message->AddComponent<Image>();
-    messageBack->sprite = LoadSprite("pictures/ui/card", {900.0f, 170.0f});
+    messageBack->sprite = LoadSprite(kScreen, "pictures/ui/card", {900.0f, 170.0f});
     messageBack->color = Color::FromBytes(205, 232, 240);
     messageBack->raycastTarget = false;
     panel->videoPanelText = AddLabel(Centred(message, "Text", {0.0f, 0.0f}, {840.0f, 160.0f}), "", 72.0f, kInk);

@@ -114,6 +114,18 @@ protected:
             lesson->OnCorrectResult();
     }
 
+    /// A later lesson (the first gift was given) finished with 3 stars on a balance of 10 + 3.
+    void ShowAfterFirstGiftWithTenStars()
+    {
+        Build();
+        SettingsStore::Current().SetInt(SaveKeys::FirstGift, 1);
+        SettingsStore::Current().SetInt(SaveKeys::TotalStars, 10);
+        tracker->_lastAddedStarsCount = 3;
+        FinishRun(7);
+        panel->Show(true, lesson);
+        StepFrames(2);
+    }
+
     bool Shown(const Ref<GameObject>& object) const { return object && object->activeInHierarchy(); }
     void TapObject(GameObject& object) { Tap(UiTest::PointInRect(object.transform(), {0.5f, 0.5f})); }
     /// Runs frames until the continue button shows (at most `seconds`); returns the seconds run.
@@ -265,13 +277,7 @@ TEST_F(PanelCompletedTest, FirstLessonOffersNoInterstitialAndKeepsItsGiftForTheP
 
 TEST_F(PanelCompletedTest, WatchedVideoDoublesTheStarsAndSparesTheInterstitial)
 {
-    Build();
-    SettingsStore::Current().SetInt(SaveKeys::FirstGift, 1);
-    SettingsStore::Current().SetInt(SaveKeys::TotalStars, 10);
-    tracker->_lastAddedStarsCount = 3;
-    FinishRun(7);
-    panel->Show(true, lesson);
-    StepFrames(2);
+    ShowAfterFirstGiftWithTenStars();
     ASSERT_TRUE(Shown(panel->doubleCoinsButton->gameObject()));
 
     TapObject(*panel->doubleCoinsButton->gameObject());
@@ -289,13 +295,7 @@ TEST_F(PanelCompletedTest, WatchedVideoDoublesTheStarsAndSparesTheInterstitial)
 
 TEST_F(PanelCompletedTest, SkippedOrMissingVideoSaysSoAndChangesNothing)
 {
-    Build();
-    SettingsStore::Current().SetInt(SaveKeys::FirstGift, 1);
-    SettingsStore::Current().SetInt(SaveKeys::TotalStars, 10);
-    tracker->_lastAddedStarsCount = 3;
-    FinishRun(7);
-    panel->Show(true, lesson);
-    StepFrames(2);
+    ShowAfterFirstGiftWithTenStars();
 
     ads->videoAvailable = false;
     TapObject(*panel->doubleCoinsButton->gameObject());
