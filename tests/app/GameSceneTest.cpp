@@ -7,6 +7,7 @@
 
 #include "exams/MathExams.h"
 #include "exams/OperandFold.h"
+#include "menus/GameMusic.h"
 #include "platform/engine/Scene.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"
@@ -91,10 +92,17 @@ TEST_F(GameSceneTest, ALessonButtonOpensItsExamAndBackReturns)
     EXPECT_EQ(exams->LessonInfo.get(), first);
     EXPECT_EQ(LessonInfo::CurrentLesson.get(), first);
     EXPECT_EQ(exams->currentTask(), 0);
+    GameMusic* music = GameMusic::Instance();
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(music->currentMusic);
+    StepSeconds(1.1f);
+    EXPECT_FLOAT_EQ(music->currentMusic->volume, 0.0f) << "the music fades out for the exam";
 
     Tap(UiTest::PointInRect(exams->rootPanel->Find("Top Bar/Back Button")->transform(), {0.5f, 0.5f}));
     EXPECT_FALSE(ExamScreen()->activeSelf());
     EXPECT_TRUE(first->gameObject()->activeInHierarchy()) << "the lesson list shows again";
+    StepSeconds(1.1f);
+    EXPECT_FLOAT_EQ(music->currentMusic->volume, 1.0f) << "and back in after it";
 }
 
 TEST_F(GameSceneTest, TheStartLessonOpensAtOnce)
