@@ -197,6 +197,9 @@ void HowToWriteExamLayout::UpdateTwoDigits(bool completed)
             {
                 Log::Info("how-to-write: erased " + std::to_string(field->currentNumber()) + " in field "
                           + std::to_string(i));
+                ++_erasedCount;
+                _lastErasedField = i;
+                _lastErasedDigit = field->currentNumber();
                 field->ClearDrawing();
             }
         }

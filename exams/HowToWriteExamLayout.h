@@ -54,6 +54,11 @@ public:
     void PlayNextQuestionAnimation(int questionIndex, AnimationCallback onComplete) override;
     /// Hides the introduction overlay (its button does this).
     void DismissLetsLearn();
+    /// Number of wrong digits erased so far (by this component's life), and the field and
+    /// digit of the last one (−1 before any).
+    int erasedCount() const { return _erasedCount; }
+    int lastErasedField() const { return _lastErasedField; }
+    int lastErasedDigit() const { return _lastErasedDigit; }
 
     HowToWriteExamLayout() = default;
     HowToWriteExamLayout(const HowToWriteExamLayout&) = default;
@@ -73,5 +78,8 @@ private:
 
     int _questionIndex = -1;
     int _kind = 0;
+    int _erasedCount = 0;
+    int _lastErasedField = -1;
+    int _lastErasedDigit = -1;
     RoutineHandle _blink;
 };
