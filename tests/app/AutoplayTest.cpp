@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
@@ -295,19 +297,27 @@ TEST(Autoplay, KilledMidExamNeverLeavesStarsGoalOrProgressInconsistent)
 
     const fs::path folder = FreshFolder("kill");
     const fs::path data = folder / "data";
+    // Each run is killed a random time after it logged a given number of answers, so that the
+    // kills fall at every stage of an exam of six questions (and just after its last answer,
+    // while the exam is being recorded) however fast the machine runs the program.
+    constexpr std::array<int, 5> kAnswersBeforeKill = {7, 3, 6, 13, 5};
     std::mt19937 random(20261225);
-    std::uniform_int_distribution<int> killAfterMs(1500, 7000);
+    std::uniform_int_distribution<int> extraMs(0, 1500);
     SavedState before; // an empty store
     before.lessonsLeft = kDailyGoal;
     int finishedBefore = 0;
-    constexpr int kKills = 5;
-    for (int round = 0; round < kKills; ++round)
+    for (std::size_t round = 0; round < kAnswersBeforeKill.size(); ++round)
     {
-        const int delay = killAfterMs(random);
-        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(delay) + " ms");
+        const int delay = extraMs(random);
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed " + std::to_string(delay) + " ms after answer "
+            + std::to_string(kAnswersBeforeKill[round]));
         const fs::path out = folder / ("out" + std::to_string(round) + ".txt");
         Child child(RobotArgs(data, "100000", std::to_string(round + 1)), out);
         ASSERT_TRUE(child.started());
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+        while (Lines(ReadFile(out), "autoplay answer ").size() < static_cast<std::size_t>(kAnswersBeforeKill[round])
+            && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         child.Kill();
 
