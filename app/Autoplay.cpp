@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "exams/FiguresTapAnswerExamLayout.h"
 #include "exams/MathExams.h"
 #include "exams/MessagePopupWithEmojis.h"
 #include "exams/RecognizeNumber.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectTransformUtility.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/log/Log.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/LessonInfo.h"
@@ -207,6 +209,9 @@ bool Autoplay::LookAtExam(double now)
         _lastUnread = false;
     }
     const int expected = exams->expectedResult();
+    if (fields.empty())
+        if (auto* tapPage = dynamic_cast<FiguresTapAnswerExamLayout*>(exams->activeLayout()))
+            return TapAnswer(*tapPage, lesson, question, expected, now);
     const int digits = static_cast<int>(Digits(expected).size());
     if (fields.empty() || digits > static_cast<int>(fields.size()) || expected < 0)
     {
@@ -260,6 +265,59 @@ bool Autoplay::LookAtExam(double now)
     const std::vector<RecognizeNumber*> row(fields.begin(), fields.begin() + digits);
     const double lastUp = Write(attempt.wrote, row, now + kSettleSeconds);
     attempt.deadline = lastUp + kVerdictWaitSeconds;
+    _attempt = attempt;
+    _phase = Phase::AwaitVerdict;
+    return true;
+}
+
+bool Autoplay::TapAnswer(FiguresTapAnswerExamLayout& page, const std::string& lesson, int question, int expected,
+    double now)
+{
+    // The page shows numbered buttons: the robot reads them and taps the expected number (or,
+    // for a deliberate mistake, another one still shown).
+    std::vector<std::pair<Button*, int>> shown;
+    for (std::size_t i = 0; i < page.tapAnswerButtons.size() && i < page.tapAnswerTexts.size(); ++i)
+    {
+        Button* button = page.tapAnswerButtons[i].get();
+        const Text* label = page.tapAnswerTexts[i].get();
+        if (!button || !label || !button->IsInteractable())
+            continue;
+        const std::string& text = label->text;
+        if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            shown.emplace_back(button, std::stoi(text));
+    }
+    Attempt attempt;
+    attempt.lesson = lesson;
+    attempt.question = question;
+    attempt.expected = expected;
+    attempt.wrote = expected;
+    Button* target = nullptr;
+    for (const auto& [button, number] : shown)
+        if (number == expected)
+            target = button;
+    if (!_mistakeMadeOnQuestion && shown.size() > 1 && _options.mistakes > 0.0
+        && static_cast<double>(_random.Value()) < _options.mistakes)
+    {
+        _mistakeMadeOnQuestion = true;
+        std::vector<std::pair<Button*, int>> others;
+        for (const auto& entry : shown)
+            if (entry.second != expected)
+                others.push_back(entry);
+        if (!others.empty())
+        {
+            const auto& pick = others[static_cast<std::size_t>(_random.Range(0, static_cast<int>(others.size())))];
+            target = pick.first;
+            attempt.wrote = pick.second;
+            attempt.deliberate = true;
+        }
+    }
+    if (!target)
+    {
+        _notBefore = now + 0.1; // the buttons are not up yet
+        return true;
+    }
+    Tap(target->transform(), now + kSettleSeconds);
+    attempt.deadline = now + kSettleSeconds + kVerdictWaitSeconds;
     _attempt = attempt;
     _phase = Phase::AwaitVerdict;
     return true;

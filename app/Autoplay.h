@@ -25,6 +25,7 @@
 #include "platform/engine/device/PointerInput.h"
 #include "platform/engine/util/Random.h"
 
+class FiguresTapAnswerExamLayout;
 class GameObject;
 class MathExams;
 class RecognizeNumber;
@@ -101,6 +102,8 @@ private:
     bool LookAtCompleted(double now);
     bool LookAtExam(double now);
     void LookAtMainScreen(double now);
+    /// The tap-answer page: taps the button that shows the expected number.
+    bool TapAnswer(FiguresTapAnswerExamLayout& page, const std::string& lesson, int question, int expected, double now);
     void JudgeAttempt(double now);
 
     /// Queues writing `number` into the fields, digit i into fields[i]; returns the time of the
