@@ -300,3 +300,15 @@ TEST_F(ExamScreenTest, TheExamsLayoutPicksThePageTheFieldsAndTheSkipButton)
         }
     }
 }
+
+TEST_F(ExamScreenTest, WithoutACurrentLessonTheExamStillCompletes)
+{
+    StartExam(AdditionExam("Orphan_Test", 2, 3, 10, 1, 8));
+    LessonInfo::CurrentLesson = nullptr;
+    Answer(5);
+    ASSERT_TRUE(exams().ExamCompleted());
+    EXPECT_TRUE(log.Contains("WARNING: Task is already finished"));
+    EXPECT_EQ(SettingsStore::Current().GetInt("Stars:Orphan_Test", -1), -1) << "nothing recorded";
+    StepSeconds(1.3f);
+    EXPECT_TRUE(Active(completed));
+}
