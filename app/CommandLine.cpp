@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "platform/engine/util/WebUrl.h"
+#include "platform/sdk/SdkOptions.h"
+
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -135,6 +138,30 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
                 return result;
             o.scene = v;
         }
+        else if (flag == "--autoplay")
+        {
+            if (!value(v))
+                return result;
+            o.autoplay = v;
+        }
+        else if (flag == "--autoplay-lesson")
+        {
+            if (!value(v))
+                return result;
+            o.autoplayLesson = v;
+        }
+        else if (flag == "--autoplay-mistakes")
+        {
+            double chance = 0.0;
+            if (!value(v))
+                return result;
+            if (!ParseSeconds(v, chance) || chance < 0.0 || chance > 1.0)
+            {
+                result.error = "--autoplay-mistakes needs a chance from 0 to 1, not \"" + std::string(v) + "\"";
+                return result;
+            }
+            o.autoplayMistakes = chance;
+        }
         else if (flag == "--data-dir")
         {
             if (!value(v))
@@ -152,6 +179,52 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
                 return result;
             }
             o.seed = seed;
+        }
+        else if (flag == "--database-url")
+        {
+            if (!value(v))
+                return result;
+            if (!WebUrl::IsWebUrl(v))
+            {
+                result.error = "--database-url needs an http or https address, not \"" + std::string(v) + "\"";
+                return result;
+            }
+            o.databaseUrl = v;
+        }
+        else if (flag == "--services-fail")
+        {
+            if (!value(v))
+                return result;
+            if (!Sdk::ParseSdkStep(v))
+            {
+                result.error = "--services-fail needs dependency, signin, signin-cancel or database, not \""
+                    + std::string(v) + "\"";
+                return result;
+            }
+            o.servicesFail.emplace_back(v);
+        }
+        else if (flag == "--lesson")
+        {
+            if (!value(v))
+                return result;
+            o.lesson = v;
+        }
+        else if (flag == "--list-lessons")
+        {
+            if (!noValue())
+                return result;
+            o.listLessons = true;
+        }
+        else if (flag == "--link")
+        {
+            if (!value(v))
+                return result;
+            if (!WebUrl::IsWebUrl(v))
+            {
+                result.error = "--link needs an http or https address, not \"" + std::string(v) + "\"";
+                return result;
+            }
+            o.link = v;
         }
         else if (flag == "--window")
         {
@@ -195,10 +268,23 @@ std::string Usage(std::string_view program)
   --replay FILE       play recorded pointer input: a JSON list of
                       {"t": seconds, "type": "down"|"move"|"up", "x": ..., "y": ...}
                       in reference-canvas units (1536 x 2048, y up)
-  --scene NAME        start this scene (default "title")
+  --scene NAME        start this scene (default: the loader, which shows the logo
+                      and leads to the main screen; "title" when there is no game scene)
   --data-dir DIR      keep saves and the log in DIR
+  --autoplay FILE     a robot child plays: it writes each answer with handwritten
+                      digits from this UNIPEN file through real pointer events
+  --autoplay-lesson ID  the lesson the robot plays again and again (default:
+                      every lesson in turn)
+  --autoplay-mistakes P  chance (0 to 1) that the robot first writes a wrong number
   --seed N            seed the random numbers
   --window WxH        window size in pixels (default 600x800)
+  --database-url URL  read the remote configuration from this realtime database
+                      (REST: URL/config/data_version.json and URL/config.json)
+  --services-fail STEP  make a service step fail: dependency, signin,
+                      signin-cancel or database (may be repeated)
+  --link URL          deliver this dynamic link once after sign-in
+  --lesson ID         start the lesson's current exam at once (ids: --list-lessons)
+  --list-lessons      print the lessons (id, task, title, exams), one a line, and quit
   --help              show this text
 
 Exit status: 0 done, 1 no display or the game could not start, 2 bad flags or input file.

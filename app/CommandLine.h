@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Exit status of a bad command line or a bad input file.
 constexpr int kExitUsage = 2;
@@ -25,6 +26,10 @@ struct LaunchOptions
     static constexpr int kDefaultHeight = 800;
 
     bool help = false;
+    /// Print the lessons, one a line, and quit (`--list-lessons`).
+    bool listLessons = false;
+    /// Start this lesson's current exam at once in the game scene (`--lesson ID`).
+    std::string lesson;
     /// No display and no sound device; a fixed time step.
     bool headless = false;
     /// Run this many frames, then quit; none runs until the window closes.
@@ -36,12 +41,26 @@ struct LaunchOptions
     std::string screenshot;
     /// Recorded pointer input to play (empty: none).
     std::string replay;
-    /// The scene to start (the title scene by default).
-    std::string scene = "title";
+    /// The scene to start; empty starts the default: the loader when the game
+    /// scene exists, else the title scene.
+    std::string scene;
     /// Data folder override (empty: the default folder).
     std::string dataDir;
+    /// UNIPEN handwriting the robot child writes with (empty: no robot).
+    std::string autoplay;
+    /// The lesson the robot plays again and again (empty: the lessons in turn).
+    std::string autoplayLesson;
+    /// Chance (0 to 1) that the robot writes a wrong number before the right one.
+    double autoplayMistakes = 0.0;
     /// Seed of the random source; none seeds from the clock.
     std::optional<std::uint64_t> seed;
+    /// Address of the remote configuration database (`--database-url`); empty
+    /// uses the one in the content.
+    std::string databaseUrl;
+    /// Service steps made to fail (`--services-fail`, repeatable).
+    std::vector<std::string> servicesFail;
+    /// A dynamic link delivered once after sign-in (`--link`).
+    std::string link;
     int windowWidth = kDefaultWidth;
     int windowHeight = kDefaultHeight;
 

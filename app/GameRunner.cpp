@@ -1,8 +1,11 @@
 #include "app/GameRunner.h"
 
+#include "app/GameScene.h"
+#include "app/Autoplay.h"
 #include "app/Replay.h"
 #include "app/Scenes.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/audio/AudioDevice.h"
@@ -11,6 +14,7 @@
 #include "platform/engine/device/PointerInput.h"
 #include "platform/engine/util/Random.h"
 #include "platform/log/Log.h"
+#include "platform/sdk/SdkOptions.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlEventPump.h"
 #include "platform/sdl/SdlGraphicsDevice.h"
@@ -20,6 +24,8 @@
 #include "platform/storage/SettingsStore.h"
 #include "platform/system/Application.h"
 #include "platform/system/StopSignals.h"
+#include "services/GameInterface.h"
+#include "services/LoaderScene.h"
 
 #include <chrono>
 #include <csignal>
@@ -51,6 +57,25 @@ void StartLog(const LaunchOptions& options)
     }
     if (!Log::SetLogFile(DataFolder::LogFilePath()))
         Log::Warning("Cannot open the log file " + DataFolder::LogFilePath().string());
+}
+
+/// The scene asked for, else the loader once the game scene exists, else the title.
+std::string StartScene(const LaunchOptions& options)
+{
+    if (!options.scene.empty())
+        return options.scene;
+    return SceneManager::IsRegistered("game") ? HyperCasual::kLoaderSceneName : "title";
+}
+
+/// The outside services' stand-ins as the flags ask (after the data folder is set).
+void ConfigureServices(const LaunchOptions& options)
+{
+    Sdk::SdkOptions::Reset();
+    Sdk::SdkOptions::SetDatabaseUrlOverride(options.databaseUrl);
+    for (const std::string& step : options.servicesFail)
+        if (const std::optional<Sdk::SdkStep> parsed = Sdk::ParseSdkStep(step))
+            Sdk::SdkOptions::SetFailing(*parsed);
+    Sdk::SdkOptions::SetPendingLink(options.link);
 }
 
 std::string JoinNames(const std::vector<std::string>& names)
@@ -95,6 +120,21 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
             err << "inkfish: cannot write the screenshot " << writable.Error() << "\n";
             return kExitUsage;
         }
+    std::optional<Autoplay> autoplay;
+    if (!options.autoplay.empty())
+    {
+        std::string error;
+        AutoplayOptions robot;
+        robot.lesson = options.autoplayLesson;
+        robot.mistakes = options.autoplayMistakes;
+        robot.seed = options.seed.value_or(0);
+        autoplay = Autoplay::Load(options.autoplay, robot, error);
+        if (!autoplay)
+        {
+            err << "inkfish: " << error << "\n";
+            return kExitUsage;
+        }
+    }
 
     StartLog(options);
     // The player's saved state; a damaged database is moved aside and replaced
@@ -110,11 +150,22 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     auto enginePtr = std::make_unique<Engine>();
     Engine& engine = *enginePtr;
     RegisterScenes();
-    if (!SceneManager::IsRegistered(options.scene))
+    const std::string sceneName = StartScene(options);
+    if (!SceneManager::IsRegistered(sceneName))
     {
-        err << "inkfish: unknown scene \"" << options.scene << "\" (scenes: " << JoinNames(SceneNames()) << ")\n";
+        err << "inkfish: unknown scene \"" << sceneName << "\" (scenes: " << JoinNames(SceneNames()) << ")\n";
         return kExitUsage;
     }
+    if (!options.lesson.empty())
+    {
+        if (!LessonCatalog::Load().FindLesson(options.lesson))
+        {
+            err << "inkfish: unknown lesson \"" << options.lesson << "\" (see --list-lessons)\n";
+            return kExitUsage;
+        }
+        SetGameSceneStartLesson(options.lesson);
+    }
+    ConfigureServices(options);
 
     std::string error;
     std::unique_ptr<SdlGraphicsDevice> graphics = options.headless
@@ -171,10 +222,15 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         graphics->Present();
     });
 
-    Log::Info(Application::ProductName() + " " + Application::Version() + ": scene \"" + options.scene + "\", "
+    Log::Info(Application::ProductName() + " " + Application::Version() + ": scene \"" + sceneName + "\", "
         + (options.headless ? "headless" : "window") + ", renderer " + graphics->rendererName()
         + (audio->silent() ? ", silent" : ", sound on"));
-    SceneManager::LoadScene(options.scene);
+    SceneManager::LoadScene(sceneName);
+    // The services object belongs to the loader scene; the game scene started
+    // directly gets one too, so that its reports and the configuration work.
+    if (sceneName == "game")
+        if (Scene* scene = SceneManager::GetActiveScene(); scene && !HyperCasual::GameInterface::Instance())
+            HyperCasual::CreateServicesObject(*scene);
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -205,6 +261,8 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         ++frame;
         if (replay)
             replay->Feed(clock, graphics->GetWindowSize().width, graphics->GetWindowSize().height, PointerQueue::Main());
+        if (autoplay)
+            autoplay->Feed(clock, PointerQueue::Main());
         engine.Step(static_cast<float>(step));
     }
     if (!options.screenshot.empty() && !screenshotTaken)

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
+#include "progress/LessonCatalog.h"
 
 #include <iostream>
 #include <string_view>
@@ -19,6 +20,11 @@ int main(int argc, char** argv)
     if (parsed.options.help)
     {
         std::cout << Usage();
+        return 0;
+    }
+    if (parsed.options.listLessons)
+    {
+        LessonCatalog::Load().PrintLessonList(std::cout);
         return 0;
     }
     return RunGame(parsed.options, std::cerr);

@@ -18,7 +18,8 @@ inline constexpr std::string_view TotalStars = "TotalStars";
 inline constexpr std::string_view GaveStars = "GaveStars";
 /// string, default "": unique id of the lesson started last.
 inline constexpr std::string_view LastPlayedExam = "LastPlayedExam";
-/// string (date text), default "": the day the current daily goal belongs to.
+/// string (UTC calendar date "YYYY-MM-DD"), default "": the day the current daily goal
+/// belongs to; a text that does not parse counts as a day long past.
 inline constexpr std::string_view GoalDate = "GoalDate";
 /// int, default the daily goal size: lessons still to play today.
 inline constexpr std::string_view LastGoal = "LastGoal";

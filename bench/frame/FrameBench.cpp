@@ -6,7 +6,10 @@
 //   build/bin/frame_bench --scenes=title,gallery
 //   build/bin/frame_bench --benchmark_filter=Scribble   the ink lab's free field while a
 //                                                       child scribbles on and on
+//   build/bin/frame_bench --scenes=exam         the game scene with a notebook exam open and a
+//                                               child writing a digit every 2.5 s
 
+#include "app/GameScene.h"
 #include "app/Replay.h"
 #include "app/Scenes.h"
 #include "platform/engine/Engine.h"
@@ -21,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -34,6 +38,47 @@ constexpr float kStep = 1.0f / 60.0f;
 // Frames run before timing, so text and pictures are rasterised and cached.
 constexpr int kWarmUpFrames = 5;
 
+// The exam scene: lesson and the writing hand (reference-canvas units, seconds).
+constexpr const char* kExamScene = "exam";
+constexpr const char* kExamLesson = "add-within-10";
+constexpr float kFieldCentreX = 538.0f; // first field of the two-digit row at a 3:4 window
+constexpr float kFieldCentreY = 350.0f;
+constexpr float kDigitSide = 300.0f;
+constexpr double kWritingPeriod = 2.5;   // a digit every this many seconds: judged, wiped, the next
+constexpr double kPointSeconds = 1.0 / 60.0;
+constexpr int kWrittenDigits = 4000;     // more than any run of the benchmark needs
+
+/// A "2" written over and over into the first answer field: a round top, the diagonal, the
+/// base line, one pointer move per frame. The exam judges every one of them.
+std::vector<ReplayEvent> WritingHand()
+{
+    std::vector<std::pair<float, float>> path;
+    for (int i = 0; i <= 12; ++i)
+    {
+        const float a = 3.1416f * (1.0f - static_cast<float>(i) / 12.0f) - 0.6f;
+        path.emplace_back(0.5f + 0.3f * std::cos(a + 0.6f), 0.72f + 0.2f * std::sin(a + 0.6f));
+    }
+    for (int i = 1; i <= 10; ++i)
+        path.emplace_back(0.8f - 0.6f * static_cast<float>(i) / 10.0f, 0.6f - 0.5f * static_cast<float>(i) / 10.0f);
+    for (int i = 1; i <= 8; ++i)
+        path.emplace_back(0.2f + 0.65f * static_cast<float>(i) / 8.0f, 0.1f);
+    std::vector<ReplayEvent> events;
+    for (int digit = 0; digit < kWrittenDigits; ++digit)
+    {
+        double t = 0.2 + digit * kWritingPeriod;
+        for (std::size_t i = 0; i < path.size(); ++i)
+        {
+            const PointerEventType type = i == 0 ? PointerEventType::Down
+                : i + 1 == path.size()          ? PointerEventType::Up
+                                                : PointerEventType::Move;
+            events.push_back(ReplayEvent{t, type, kFieldCentreX + (path[i].first - 0.5f) * kDigitSide,
+                kFieldCentreY + (path[i].second - 0.5f) * kDigitSide});
+            t += kPointSeconds;
+        }
+    }
+    return events;
+}
+
 /// Opens the device (a window, else headless), renders every engine step on it and loads
 /// the scene; null, with the benchmark skipped, when either fails.
 std::unique_ptr<SdlGraphicsDevice> OpenScene(benchmark::State& state, Engine& engine, const std::string& scene,
@@ -41,6 +86,11 @@ std::unique_ptr<SdlGraphicsDevice> OpenScene(benchmark::State& state, Engine& en
 {
     Log::SetStderrEnabled(false);
     RegisterScenes();
+    SceneManager::Register(kExamScene, [](Scene& built) {
+        SetGameSceneStartLesson(kExamLesson);
+        BuildGameScene(built);
+        SetGameSceneStartLesson("");
+    });
     std::string error;
     auto device = window
         ? SdlGraphicsDevice::CreateWindowed("frame_bench", kWidth, kHeight, error, FontFiles::Default(), false)
@@ -71,11 +121,23 @@ void Frame(benchmark::State& state, std::string scene, bool window)
     auto device = OpenScene(state, engine, scene, window);
     if (!device)
         return;
+    PointerQueue::Main().Clear();
+    std::optional<ReplayPlayer> hand;
+    if (scene == kExamScene)
+        hand.emplace(WritingHand());
+    double clock = 0.0;
+    const auto step = [&] {
+        clock += kStep;
+        if (hand)
+            hand->Feed(clock, kWidth, kHeight, PointerQueue::Main());
+        engine.Step(kStep);
+    };
     for (int i = 0; i < kWarmUpFrames; ++i)
-        engine.Step(kStep);
+        step();
     for (auto _ : state)
-        engine.Step(kStep);
+        step();
     state.SetLabel(device->rendererName());
+    PointerQueue::Main().Clear();
     engine.SetRenderStage({});
     GraphicsDevice::SetCurrent(nullptr);
 }
@@ -148,6 +210,7 @@ int main(int argc, char** argv)
 {
     // --scenes=a,b picks the scenes (default: every registered scene).
     std::vector<std::string> scenes = SceneNames();
+    scenes.push_back(kExamScene);
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i)
     {

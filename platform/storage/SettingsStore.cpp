@@ -553,8 +553,43 @@ bool SettingsStore::WriteToDatabase(std::string_view key, const Value& value)
     return rc == SQLITE_DONE;
 }
 
+bool SettingsStore::Exec(const char* sql)
+{
+    if (_db == nullptr)
+        return false;
+    const int rc = sqlite3_exec(_db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        Log::Error("settings " + _file.string() + ": " + sql + " failed: " + sqlite3_errmsg(_db));
+    return rc == SQLITE_OK;
+}
+
+void SettingsStore::BeginBatch()
+{
+    // Without a transaction (no database, or BEGIN refused) the writes still
+    // happen one by one: nothing is lost, only the grouping.
+    if (_batchDepth++ == 0 && _upsert != nullptr)
+        _inTransaction = Exec("BEGIN IMMEDIATE");
+}
+
+void SettingsStore::EndBatch()
+{
+    if (_batchDepth == 0 || --_batchDepth > 0 || !_inTransaction)
+        return;
+    _inTransaction = false;
+    if (!Exec("COMMIT"))
+    {
+        Exec("ROLLBACK");
+        // Reads keep seeing the group; Save() retries it in one transaction.
+        for (auto& [key, value] : _batchWrites)
+            _unsaved.insert_or_assign(key, std::move(value));
+    }
+    _batchWrites.clear();
+}
+
 void SettingsStore::Write(std::string_view key, const Value& value)
 {
+    if (_inTransaction)
+        _batchWrites.insert_or_assign(std::string(key), value);
     if (WriteToDatabase(key, value))
     {
         if (auto pending = _unsaved.find(key); pending != _unsaved.end())
@@ -616,12 +651,17 @@ void SettingsStore::SetString(std::string_view key, std::string_view value)
 
 void SettingsStore::Save()
 {
-    for (auto pending = _unsaved.begin(); pending != _unsaved.end();)
+    if (_batchDepth > 0)
+        return; // the outermost batch's end commits
+    if (!_unsaved.empty())
     {
-        if (WriteToDatabase(pending->first, pending->second))
-            pending = _unsaved.erase(pending);
-        else
-            ++pending;
+        // Writes that failed together (a failed batch) are retried together;
+        // whatever fails again returns to `_unsaved`.
+        std::map<std::string, Value, std::less<>> pending;
+        pending.swap(_unsaved);
+        Batch retry(*this);
+        for (const auto& [key, value] : pending)
+            Write(key, value);
     }
     if (_db != nullptr && IsPersistent())
         sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);

@@ -2,7 +2,8 @@
 /// The persistent key-value store of the game: 32-bit signed ints, 32-bit
 /// floats and strings under case-sensitive string keys, kept in an SQLite
 /// database ("settings.db" in the data folder). Every write is committed
-/// before it returns, so a killed process keeps everything written before.
+/// before it returns (a Batch commits its group at its end), so a killed
+/// process keeps everything written before.
 /// Reports no errors to the game: failures are logged and reads fall back to
 /// their defaults. Main thread only.
 
@@ -59,6 +60,23 @@ public:
     /// write-ahead log into the database file. Writes are durable without it.
     void Save();
 
+    /// Groups writes: everything written while at least one Batch of this
+    /// store lives is committed in one transaction when the outermost Batch
+    /// ends, so a killed process keeps all of the group or none of it. Reads
+    /// inside see the group's writes. Batches nest; keep them short (one
+    /// game event) and on the main thread.
+    class Batch
+    {
+    public:
+        explicit Batch(SettingsStore& store) : _store(store) { _store.BeginBatch(); }
+        ~Batch() { _store.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SettingsStore& _store;
+    };
+
     /// True when some value (of any kind) is stored under `key`.
     bool HasKey(std::string_view key) const;
     /// True when the store is backed by a file (false for the in-memory one).
@@ -81,6 +99,9 @@ private:
     std::optional<Value> Read(std::string_view key) const;
     void Write(std::string_view key, const Value& value);
     bool WriteToDatabase(std::string_view key, const Value& value);
+    void BeginBatch();
+    void EndBatch();
+    bool Exec(const char* sql);
     void Close();
 
     sqlite3* _db = nullptr;
@@ -90,4 +111,9 @@ private:
     // Writes the database refused (disk full, I/O error): kept so that reads
     // still see the latest value, and retried on the next write and on Save().
     std::map<std::string, Value, std::less<>> _unsaved;
+    // Open batches, and the writes of the running transaction: if its commit
+    // fails they join `_unsaved`, to be retried together by Save().
+    int _batchDepth = 0;
+    bool _inTransaction = false;
+    std::map<std::string, Value, std::less<>> _batchWrites;
 };

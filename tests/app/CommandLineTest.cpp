@@ -19,7 +19,7 @@ TEST(CommandLine, DefaultsWithoutFlags)
     const LaunchOptions& o = parsed.options;
     EXPECT_FALSE(o.headless);
     EXPECT_FALSE(o.frames);
-    EXPECT_EQ(o.scene, "title");
+    EXPECT_EQ(o.scene, "");
     EXPECT_EQ(o.windowWidth, 600);
     EXPECT_EQ(o.windowHeight, 800);
     EXPECT_FALSE(o.FixedStep()) << "a window runs on real time";
@@ -84,6 +84,10 @@ TEST(CommandLine, BadFlagsAreRefusedWithAReason)
         {{"--replay", ""}, "--replay needs a value"},
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--database-url", "ftp://db.example"}, "--database-url needs an http or https address"},
+        {{"--database-url", "http://"}, "--database-url needs an http or https address"},
+        {{"--services-fail", "network"}, "--services-fail needs dependency, signin"},
+        {{"--link", "file:///etc/passwd"}, "--link needs an http or https address"},
     };
     for (const Case& c : cases)
     {
@@ -97,11 +101,21 @@ TEST(CommandLine, BadFlagsAreRefusedWithAReason)
     }
 }
 
+TEST(CommandLine, ServiceFlags)
+{
+    const ParsedCommandLine parsed = Parse({"--database-url", "http://127.0.0.1:8123", "--services-fail", "signin",
+        "--services-fail=database", "--link", "https://inkfish.org/invite"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.options.databaseUrl, "http://127.0.0.1:8123");
+    EXPECT_EQ(parsed.options.servicesFail, (std::vector<std::string>{"signin", "database"}));
+    EXPECT_EQ(parsed.options.link, "https://inkfish.org/invite");
+}
+
 TEST(CommandLine, UsageNamesEveryFlag)
 {
     const std::string usage = Usage();
     for (const char* flag : {"--headless", "--frames", "--dt", "--screenshot", "--replay", "--scene", "--data-dir",
-             "--seed", "--window", "--help"})
+             "--seed", "--window", "--database-url", "--services-fail", "--link", "--help"})
     {
         SCOPED_TRACE(flag);
         EXPECT_NE(usage.find(flag), std::string::npos);

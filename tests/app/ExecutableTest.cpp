@@ -191,4 +191,25 @@ TEST(Executable, StopSignalEndsALongHeadlessRunCleanly)
         EXPECT_TRUE(std::filesystem::exists(folder / "data" / "settings.db"));
         std::filesystem::remove_all(folder);
     }
+
+TEST(Executable, FirstStartAsksForPrivacyOnceAndACorruptCacheFallsBack)
+{
+    const std::string data = TempData();
+    std::filesystem::remove_all(data);
+    const std::string accept = std::string(INKFISH_SOURCE_DIR) + "/content/ui/replays/privacy-accept.json";
+    const Result first = RunProgram("--headless --frames 400 --data-dir '" + data + "' --replay '" + accept + "'");
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("Loader: privacy popup shown"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("Loader: privacy accepted"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find(" source=built-in"), std::string::npos) << first.output;
+
+    // A damaged cache is refused with an error and the built-in document is used; no popup again.
+    std::ofstream(std::filesystem::path(data) / "config.dat", std::ios::binary) << "IFC1 not really a cache";
+    const Result second = RunProgram("--headless --frames 240 --data-dir '" + data + "'");
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.output.find("privacy popup shown"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("Loader: loading \"game\""), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("ERROR: Firebase: Load json exception!"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find(" source=built-in"), std::string::npos) << second.output;
+    std::filesystem::remove_all(data);
 }

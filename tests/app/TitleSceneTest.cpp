@@ -51,6 +51,7 @@ bool Near(Color32 a, Color32 b, int tolerance)
 // flat fill); "text" pixels are those within 40 of white in every channel.
 TEST_F(HeadlessRun, TitleScreenshotShowsTheNameCentred)
 {
+    options.scene = "title"; // the game starts on the loader unless told otherwise
     options.frames = 5;
     options.screenshot = (folder / "title.png").string();
     ASSERT_EQ(Run(), 0) << errors.str();

@@ -1,0 +1,516 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "exams/FiguresTapAnswerExamLayout.h"
+#include "exams/MathExams.h"
+#include "exams/MessagePopupWithEmojis.h"
+#include "exams/RecognizeNumber.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/RectTransformUtility.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/log/Log.h"
+#include "platform/storage/SettingsStore.h"
+#include "progress/LessonInfo.h"
+#include "progress/PanelCompleted.h"
+#include "progress/SaveKeys.h"
+#include "services/LoaderScene.h"
+#include "tools/inkmatch/Unipen.h"
+
+namespace
+{
+constexpr const char* kLessonButtonPrefix = "Lesson ";
+/// The main screen's scrolling lesson list.
+constexpr const char* kLessonListName = "Lessons";
+/// Scroll drags tried before the robot gives up looking for a lesson button.
+constexpr int kMaxScrolls = 12;
+/// Share of the list's height one scroll drag moves.
+constexpr float kScrollShare = 0.4f;
+
+bool Shown(const GameObject* object)
+{
+    return object && object->activeInHierarchy();
+}
+
+/// The first active selectable (button or toggle) whose object has this name.
+Selectable* FindSelectable(std::string_view name)
+{
+    for (Selectable* selectable : Object::FindObjectsOfType<Selectable>())
+        if (selectable->gameObject()->name == name && selectable->IsInteractable())
+            return selectable;
+    return nullptr;
+}
+
+Vector2 Centre(const RectTransform& rect)
+{
+    const Rect r = rect.rect();
+    return rect.localToWorldMatrix().MultiplyPoint(Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+}
+
+std::string Digits(int number)
+{
+    return std::to_string(number);
+}
+} // namespace
+
+std::optional<Autoplay> Autoplay::Load(const std::filesystem::path& unipen, AutoplayOptions options, std::string& error)
+{
+    const InkMatchTool::UnipenReadResult read = InkMatchTool::ReadUnipenFile(unipen.string());
+    if (!read.Ok())
+    {
+        error = "--autoplay: " + read.error;
+        return std::nullopt;
+    }
+    std::array<std::vector<AutoplayDigitSample>, 10> samples;
+    for (const InkMatchTool::UnipenSample& sample : read.samples)
+    {
+        if (sample.label.size() != 1 || sample.label[0] < '0' || sample.label[0] > '9' || sample.strokes.empty())
+            continue;
+        AutoplayDigitSample digit;
+        for (const auto& stroke : sample.strokes)
+        {
+            std::vector<Vector2> points;
+            points.reserve(stroke.size());
+            for (const InkMatchTool::TabletPoint& p : stroke)
+                points.push_back(Vector2{p.x, p.y});
+            if (!points.empty())
+                digit.strokes.push_back(std::move(points));
+        }
+        samples[static_cast<std::size_t>(sample.label[0] - '0')].push_back(std::move(digit));
+    }
+    for (int d = 0; d < 10; ++d)
+        if (samples[static_cast<std::size_t>(d)].empty())
+        {
+            error = "--autoplay: " + unipen.string() + " has no handwritten " + std::to_string(d);
+            return std::nullopt;
+        }
+    return Autoplay(std::move(samples), std::move(options));
+}
+
+Autoplay::Autoplay(std::array<std::vector<AutoplayDigitSample>, 10> samples, AutoplayOptions options)
+    : _samples(std::move(samples)), _options(std::move(options)), _random(_options.seed)
+{
+    // Every digit's samples in a seeded order (Fisher-Yates), taken in turn.
+    for (auto& list : _samples)
+        for (int i = static_cast<int>(list.size()) - 1; i > 0; --i)
+            std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(_random.Range(0, i + 1))]);
+}
+
+void Autoplay::Feed(double now, PointerQueue& queue)
+{
+    while (!_pending.empty() && _pending.front().timestamp <= now)
+    {
+        queue.Push(_pending.front());
+        _pending.pop_front();
+    }
+    if (!_pending.empty())
+        return;
+    if (_phase == Phase::AwaitVerdict)
+        JudgeAttempt(now);
+    else if (_phase == Phase::AwaitPrivacy)
+    {
+        if (!FindSelectable(HyperCasual::kPrivacyAcceptButtonName))
+        {
+            Log::Info("autoplay privacy accepted");
+            _phase = Phase::Look;
+        }
+    }
+    else if (now >= _notBefore)
+        Look(now);
+}
+
+void Autoplay::Look(double now)
+{
+    if (LookAtPrivacy(now) || LookAtCompleted(now) || LookAtExam(now))
+        return;
+    LookAtMainScreen(now);
+}
+
+bool Autoplay::LookAtPrivacy(double now)
+{
+    if (Selectable* accept = FindSelectable(HyperCasual::kPrivacyAcceptButtonName))
+    {
+        Tap(accept->transform(), now + kSettleSeconds);
+        _phase = Phase::AwaitPrivacy;
+        return true;
+    }
+    // The accept button shows once the parent's box is ticked.
+    if (Selectable* agree = FindSelectable(HyperCasual::kPrivacyToggleName))
+    {
+        Tap(agree->transform(), now + kSettleSeconds);
+        _notBefore = now + 2.0 * kSettleSeconds;
+        return true;
+    }
+    return false;
+}
+
+bool Autoplay::LookAtCompleted(double now)
+{
+    PanelCompleted* completed = Object::FindObjectOfType<PanelCompleted>();
+    if (!completed || !completed->isActiveAndEnabled())
+    {
+        _completedLogged = false;
+        return false;
+    }
+    if (!_completedLogged && completed->LessonInfo)
+    {
+        _completedLogged = true;
+        _lastLesson = completed->LessonInfo->uniqueId;
+        Log::Info("autoplay exam done lesson=" + _lastLesson + " stars=" + Digits(completed->LessonInfo->Stars())
+            + " total_stars=" + Digits(SettingsStore::Current().GetInt(SaveKeys::TotalStars, 0)));
+    }
+    if (Shown(completed->continueButton.get()))
+    {
+        Tap(completed->continueButton->transform(), now + kSettleSeconds);
+        _notBefore = now + 3.0 * kSettleSeconds;
+        _scrolls = 0;
+    }
+    return true;
+}
+
+bool Autoplay::LookAtExam(double now)
+{
+    MathExams* exams = Object::FindObjectOfType<MathExams>();
+    if (!exams || !exams->isActiveAndEnabled() || !exams->LessonInfo)
+        return false;
+    if (exams->ExamCompleted())
+        return true; // the completed screen comes 1.2 s later
+    const MessagePopupWithEmojis* correct = exams->panelCorrect.get();
+    const MessagePopupWithEmojis* wrong = exams->panelWrong.get();
+    // A new judgement is told by a popup appearing, so the last one must have gone.
+    if ((correct && correct->IsShown()) || (wrong && wrong->IsShown()))
+        return true;
+    // The notebook's next-question animation holds the skip button; wait for it.
+    Button* skip = exams->skipButton.get();
+    if (skip && Shown(skip->gameObject()) && !skip->interactable)
+        return true;
+
+    std::vector<RecognizeNumber*> fields;
+    for (const Ref<RecognizeNumber>& field : exams->numbers())
+        if (field && field->isActiveAndEnabled())
+            fields.push_back(field.get());
+    for (const RecognizeNumber* field : fields)
+        if (field->IsDrawing())
+            return true;
+
+    const std::string lesson = exams->LessonInfo->uniqueId;
+    const int question = exams->currentTask();
+    if (question != _questionOfAttempts || lesson != _attempt.lesson)
+    {
+        _questionOfAttempts = question;
+        _attemptsOnQuestion = 0;
+        _mistakeMadeOnQuestion = false;
+        _lastUnread = false;
+    }
+    const int expected = exams->expectedResult();
+    if (fields.empty())
+        if (auto* tapPage = dynamic_cast<FiguresTapAnswerExamLayout*>(exams->activeLayout()))
+            return TapAnswer(*tapPage, lesson, question, expected, now);
+    const int digits = static_cast<int>(Digits(expected).size());
+    if (fields.empty() || digits > static_cast<int>(fields.size()) || expected < 0)
+    {
+        const std::string why = "autoplay cannot write " + Digits(expected) + " into "
+            + Digits(static_cast<int>(fields.size())) + " fields; skipping";
+        if (std::find(_warned.begin(), _warned.end(), why) == _warned.end())
+        {
+            _warned.push_back(why);
+            Log::Warning(why);
+        }
+        if (skip && skip->IsInteractable())
+            Tap(skip->transform(), now + kSettleSeconds);
+        _notBefore = now + 2.0 * kSettleSeconds;
+        return true;
+    }
+    if (_attemptsOnQuestion >= kMaxAttempts)
+    {
+        if (skip && skip->IsInteractable())
+        {
+            Log::Info("autoplay skip lesson=" + lesson + " question=" + Digits(question));
+            Tap(skip->transform(), now + kSettleSeconds);
+            _attemptsOnQuestion = 0;
+        }
+        _notBefore = now + 2.0 * kSettleSeconds;
+        return true;
+    }
+
+    // A fresh attempt waits until the fields of the last answer were wiped. After an unread
+    // attempt nothing wipes them: the whole number is written again (a finger on a field
+    // hides its old number, and the next field is touched before the last one casts).
+    bool anyNumber = false;
+    for (const RecognizeNumber* field : fields)
+        anyNumber |= field->hasCurrentNumber();
+    if (anyNumber && !_lastUnread)
+    {
+        _notBefore = now + 0.1;
+        return true;
+    }
+
+    Attempt attempt;
+    attempt.lesson = lesson;
+    attempt.question = question;
+    attempt.expected = expected;
+    attempt.wrote = expected;
+    if (!_mistakeMadeOnQuestion && _options.mistakes > 0.0 && static_cast<double>(_random.Value()) < _options.mistakes)
+    {
+        attempt.wrote = WrongNumber(expected);
+        attempt.deliberate = true;
+        _mistakeMadeOnQuestion = true;
+    }
+    const std::vector<RecognizeNumber*> row(fields.begin(), fields.begin() + digits);
+    const double lastUp = Write(attempt.wrote, row, now + kSettleSeconds);
+    attempt.deadline = lastUp + kVerdictWaitSeconds;
+    _attempt = attempt;
+    _phase = Phase::AwaitVerdict;
+    return true;
+}
+
+bool Autoplay::TapAnswer(FiguresTapAnswerExamLayout& page, const std::string& lesson, int question, int expected,
+    double now)
+{
+    // The page shows numbered buttons: the robot reads them and taps the expected number (or,
+    // for a deliberate mistake, another one still shown).
+    std::vector<std::pair<Button*, int>> shown;
+    for (std::size_t i = 0; i < page.tapAnswerButtons.size() && i < page.tapAnswerTexts.size(); ++i)
+    {
+        Button* button = page.tapAnswerButtons[i].get();
+        const Text* label = page.tapAnswerTexts[i].get();
+        if (!button || !label || !button->IsInteractable())
+            continue;
+        const std::string& text = label->text;
+        if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            shown.emplace_back(button, std::stoi(text));
+    }
+    Attempt attempt;
+    attempt.lesson = lesson;
+    attempt.question = question;
+    attempt.expected = expected;
+    attempt.wrote = expected;
+    Button* target = nullptr;
+    for (const auto& [button, number] : shown)
+        if (number == expected)
+            target = button;
+    if (!_mistakeMadeOnQuestion && shown.size() > 1 && _options.mistakes > 0.0
+        && static_cast<double>(_random.Value()) < _options.mistakes)
+    {
+        _mistakeMadeOnQuestion = true;
+        std::vector<std::pair<Button*, int>> others;
+        for (const auto& entry : shown)
+            if (entry.second != expected)
+                others.push_back(entry);
+        if (!others.empty())
+        {
+            const auto& pick = others[static_cast<std::size_t>(_random.Range(0, static_cast<int>(others.size())))];
+            target = pick.first;
+            attempt.wrote = pick.second;
+            attempt.deliberate = true;
+        }
+    }
+    if (!target)
+    {
+        _notBefore = now + 0.1; // the buttons are not up yet
+        return true;
+    }
+    Tap(target->transform(), now + kSettleSeconds);
+    attempt.deadline = now + kSettleSeconds + kVerdictWaitSeconds;
+    _attempt = attempt;
+    _phase = Phase::AwaitVerdict;
+    return true;
+}
+
+void Autoplay::JudgeAttempt(double now)
+{
+    MathExams* exams = Object::FindObjectOfType<MathExams>();
+    const char* verdict = nullptr;
+    if (!exams || !exams->isActiveAndEnabled())
+        verdict = "unread";
+    else if ((exams->panelCorrect && exams->panelCorrect->IsShown()) || exams->currentTask() != _attempt.question
+        || exams->ExamCompleted())
+        verdict = "correct";
+    else if (exams->panelWrong && exams->panelWrong->IsShown())
+        verdict = "wrong";
+    else if (now >= _attempt.deadline)
+        verdict = "unread";
+    if (!verdict)
+        return;
+
+    Log::Info("autoplay answer lesson=" + _attempt.lesson + " question=" + Digits(_attempt.question) + " expected="
+        + Digits(_attempt.expected) + " wrote=" + Digits(_attempt.wrote) + " verdict=" + verdict);
+    const std::string_view v = verdict;
+    _lastUnread = v == "unread";
+    if (v == "correct")
+        _attemptsOnQuestion = 0;
+    else if (!_attempt.deliberate)
+        ++_attemptsOnQuestion;
+    _phase = Phase::Look;
+    _notBefore = now + 0.1;
+}
+
+void Autoplay::LookAtMainScreen(double now)
+{
+    std::vector<LessonInfo*> lessons;
+    for (LessonInfo* lesson : Object::FindObjectsOfType<LessonInfo>())
+        if (lesson->gameObject()->name.rfind(kLessonButtonPrefix, 0) == 0)
+            lessons.push_back(lesson);
+    if (lessons.empty())
+        return;
+    // Lessons in turn when none is named: the one after the lesson played last.
+    std::string wanted = _options.lesson;
+    if (wanted.empty())
+    {
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < lessons.size(); ++i)
+            if (lessons[i]->uniqueId == _lastLesson)
+                next = (i + 1) % lessons.size();
+        wanted = lessons[next]->uniqueId;
+    }
+    LessonInfo* target = nullptr;
+    for (LessonInfo* lesson : lessons)
+        if (lesson->uniqueId == wanted)
+            target = lesson;
+    if (!target)
+    {
+        const std::string why = "autoplay: no lesson \"" + wanted + "\" on the main screen";
+        if (std::find(_warned.begin(), _warned.end(), why) == _warned.end())
+        {
+            _warned.push_back(why);
+            Log::Warning(why);
+        }
+        return;
+    }
+    Button* button = target->GetComponent<Button>();
+    if (!button || !button->IsInteractable())
+        return;
+
+    // Scroll the list until the button's middle is inside it, then press it.
+    const Vector2 middle = Centre(button->transform());
+    GameObject* list = button->gameObject()->parent() ? button->gameObject()->parent()->parent() : nullptr;
+    if (list && list->name == kLessonListName
+        && !RectTransformUtility::RectangleContainsScreenPoint(list->transform(), middle, nullptr))
+    {
+        if (_scrolls >= kMaxScrolls)
+            return;
+        ++_scrolls;
+        const Vector2 listMiddle = Centre(list->transform());
+        const float step = list->transform().rect().height * kScrollShare
+            * list->transform().localToWorldMatrix().MultiplyVector(Vector2{0.0f, 1.0f}).y;
+        // Below the list: push the content up; above it: pull it down.
+        const float direction = middle.y < listMiddle.y ? 1.0f : -1.0f;
+        Drag(listMiddle - Vector2{0.0f, direction * step * 0.5f}, listMiddle + Vector2{0.0f, direction * step * 0.5f},
+            now + kSettleSeconds, 0.4);
+        _notBefore = now + kSettleSeconds + 1.2;
+        return;
+    }
+    _scrolls = 0;
+    Tap(button->transform(), now + kSettleSeconds);
+    _notBefore = now + 4.0 * kSettleSeconds;
+}
+
+double Autoplay::Write(int number, const std::vector<RecognizeNumber*>& fields, double start)
+{
+    const std::string text = Digits(number);
+    double t = start;
+    double lastUp = start;
+    for (std::size_t i = 0; i < text.size() && i < fields.size(); ++i)
+    {
+        const RectTransform& rect = fields[i]->glyphDrawInput ? fields[i]->glyphDrawInput->transform()
+                                                               : fields[i]->transform();
+        lastUp = WriteDigit(text[i] - '0', rect, t);
+        t = lastUp + kDigitGapSeconds;
+    }
+    return lastUp;
+}
+
+double Autoplay::WriteDigit(int digit, const RectTransform& field, double start)
+{
+    auto& list = _samples[static_cast<std::size_t>(digit)];
+    std::size_t& next = _nextSample[static_cast<std::size_t>(digit)];
+    const AutoplayDigitSample& sample = list[next % list.size()];
+    ++next;
+
+    float minX = std::numeric_limits<float>::max(), minY = minX;
+    float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+    for (const auto& stroke : sample.strokes)
+        for (const Vector2& p : stroke)
+        {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    // The digit keeps its shape: its taller side becomes kDigitHeightShare of the field's
+    // shorter side, centred in the field (window pixels, y up like the tablet).
+    const Rect r = field.rect();
+    const Vector2 corner0 = field.localToWorldMatrix().MultiplyPoint(Vector2{r.x, r.y});
+    const Vector2 corner1 = field.localToWorldMatrix().MultiplyPoint(Vector2{r.x + r.width, r.y + r.height});
+    const Vector2 centre = (corner0 + corner1) * 0.5f;
+    const float side = std::min(std::abs(corner1.x - corner0.x), std::abs(corner1.y - corner0.y));
+    const float extent = std::max({maxX - minX, maxY - minY, 1.0f});
+    const float scale = side * kDigitHeightShare / extent;
+    const Vector2 sampleCentre{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
+    const double speed = kStrokeSpeedHeights * static_cast<double>(side * kDigitHeightShare);
+
+    double t = start;
+    for (const auto& stroke : sample.strokes)
+    {
+        Vector2 previous = centre + (stroke.front() - sampleCentre) * scale;
+        Queue(PointerEventType::Down, previous, t);
+        for (std::size_t i = 1; i < stroke.size(); ++i)
+        {
+            const Vector2 point = centre + (stroke[i] - sampleCentre) * scale;
+            t += static_cast<double>((point - previous).magnitude()) / speed;
+            Queue(PointerEventType::Move, point, t);
+            previous = point;
+        }
+        t += 1.0 / 60.0;
+        Queue(PointerEventType::Up, previous, t);
+        t += kStrokeGapSeconds;
+    }
+    return t - kStrokeGapSeconds;
+}
+
+void Autoplay::Tap(const RectTransform& rect, double at)
+{
+    const Vector2 middle = Centre(rect);
+    Queue(PointerEventType::Down, middle, at);
+    Queue(PointerEventType::Up, middle, at + 0.08);
+}
+
+void Autoplay::Drag(Vector2 from, Vector2 to, double start, double seconds)
+{
+    constexpr int kSteps = 12;
+    Queue(PointerEventType::Down, from, start);
+    for (int i = 1; i <= kSteps; ++i)
+    {
+        const float f = static_cast<float>(i) / kSteps;
+        Queue(PointerEventType::Move, from + (to - from) * f, start + seconds * f);
+    }
+    Queue(PointerEventType::Up, to, start + seconds + 0.05);
+}
+
+void Autoplay::Queue(PointerEventType type, Vector2 point, double at)
+{
+    PointerEvent event;
+    event.type = type;
+    event.button = PointerButton::Primary;
+    event.x = point.x;
+    event.y = point.y;
+    event.timestamp = at;
+    _pending.push_back(event);
+}
+
+int Autoplay::WrongNumber(int expected)
+{
+    const int digits = static_cast<int>(Digits(expected).size());
+    const int low = digits == 1 ? 0 : static_cast<int>(std::pow(10, digits - 1));
+    const int high = static_cast<int>(std::pow(10, digits));
+    int wrong = expected;
+    while (wrong == expected)
+        wrong = _random.Range(low, high);
+    return wrong;
+}

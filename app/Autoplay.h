@@ -1,0 +1,140 @@
+#pragma once
+/// The robot child (`--autoplay FILE`): plays the game through the same pointer queue that
+/// recorded input uses, never by calling the game's operations. It reads what is on screen
+/// (which screen is open, where the answer fields and buttons are, which popup shows) and the
+/// exam driver's expected answer, writes that answer digit by digit with real handwriting taken
+/// from a UNIPEN file, waits for the judgement, and moves on: a new attempt with other samples
+/// when a field shows no number (three attempts, then the skip button), the continue button of
+/// the completed screen, then the lesson's button on the main screen again (or the next
+/// lesson's). It also accepts the privacy popup of a first start.
+///
+/// Log lines (one per attempt, one per finished exam):
+///   autoplay answer lesson=<id> question=<k> expected=<n> wrote=<n> verdict=<correct|wrong|unread>
+///   autoplay exam done lesson=<id> stars=<s> total_stars=<TotalStars after the exam>
+///   autoplay privacy accepted
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Vector2.h"
+#include "platform/engine/device/PointerInput.h"
+#include "platform/engine/util/Random.h"
+
+class FiguresTapAnswerExamLayout;
+class GameObject;
+class MathExams;
+class RecognizeNumber;
+class RectTransform;
+
+struct AutoplayOptions
+{
+    /// The lesson to play again and again; empty plays the lessons in turn.
+    std::string lesson;
+    /// Chance (0 to 1) of writing a wrong number before the right one.
+    double mistakes = 0.0;
+    /// Seeds the order of the handwriting samples and the mistakes.
+    std::uint64_t seed = 0;
+};
+
+/// One handwritten digit: strokes of points in the tablet's units (y up).
+struct AutoplayDigitSample
+{
+    std::vector<std::vector<Vector2>> strokes;
+};
+
+class Autoplay
+{
+public:
+    /// Seconds after the last finger-up of an attempt before it counts as unread: the field
+    /// casts 0.5 s after the finger lifts and the driver judges 0.35 s later.
+    static constexpr double kVerdictWaitSeconds = 1.6;
+    /// Attempts with the right number before the robot presses skip.
+    static constexpr int kMaxAttempts = 3;
+    /// Finger speed while writing, in digit heights per second (a child's steady stroke).
+    static constexpr double kStrokeSpeedHeights = 2.2;
+    /// Pause between the strokes of one digit and between two digits (seconds, below the cast delay).
+    static constexpr double kStrokeGapSeconds = 0.12;
+    static constexpr double kDigitGapSeconds = 0.2;
+    /// The written digit's height as a share of the field's shorter side.
+    static constexpr float kDigitHeightShare = 0.62f;
+    /// Pause before each action, so that the screen has settled (seconds).
+    static constexpr double kSettleSeconds = 0.3;
+
+    /// Reads the handwriting: every sample labelled with one digit. Empty `error` on success;
+    /// otherwise one line naming the file and the problem.
+    static std::optional<Autoplay> Load(const std::filesystem::path& unipen, AutoplayOptions options,
+        std::string& error);
+
+    /// Reads the scene as the last frame left it and queues the pointer events that are due by
+    /// `now` (seconds of the run's real time). Call once per frame, before the engine steps.
+    void Feed(double now, PointerQueue& queue);
+
+    /// Samples per digit (for tests).
+    int SampleCount(int digit) const { return static_cast<int>(_samples[static_cast<std::size_t>(digit)].size()); }
+
+private:
+    enum class Phase
+    {
+        Look,          ///< decide the next action from the screen
+        AwaitVerdict,  ///< an answer was written; wait for the popup or the timeout
+        AwaitPrivacy   ///< the accept button was pressed; wait for the popup to go
+    };
+
+    struct Attempt
+    {
+        std::string lesson;
+        int question = -1;
+        int expected = 0;
+        int wrote = 0;
+        bool deliberate = false; ///< a wrong number on purpose
+        double deadline = 0.0;
+    };
+
+    Autoplay(std::array<std::vector<AutoplayDigitSample>, 10> samples, AutoplayOptions options);
+
+    void Look(double now);
+    bool LookAtPrivacy(double now);
+    bool LookAtCompleted(double now);
+    bool LookAtExam(double now);
+    void LookAtMainScreen(double now);
+    /// The tap-answer page: taps the button that shows the expected number.
+    bool TapAnswer(FiguresTapAnswerExamLayout& page, const std::string& lesson, int question, int expected, double now);
+    void JudgeAttempt(double now);
+
+    /// Queues writing `number` into the fields, digit i into fields[i]; returns the time of the
+    /// last finger-up.
+    double Write(int number, const std::vector<RecognizeNumber*>& fields, double start);
+    /// Queues one digit sample scaled into `field`; returns the time after its last stroke.
+    double WriteDigit(int digit, const RectTransform& field, double start);
+    /// Queues a press and release at the middle of `rect`.
+    void Tap(const RectTransform& rect, double at);
+    /// Queues a drag from `from` to `to` (window pixels) over `seconds`.
+    void Drag(Vector2 from, Vector2 to, double start, double seconds);
+    void Queue(PointerEventType type, Vector2 point, double at);
+    /// A wrong number with as many digits as `expected` (at least one digit differs).
+    int WrongNumber(int expected);
+
+    std::array<std::vector<AutoplayDigitSample>, 10> _samples;
+    std::array<std::size_t, 10> _nextSample{};
+    AutoplayOptions _options;
+    RandomSource _random;
+
+    std::deque<PointerEvent> _pending;
+    Phase _phase = Phase::Look;
+    double _notBefore = 0.0;
+    Attempt _attempt;
+    int _attemptsOnQuestion = 0;
+    int _questionOfAttempts = -1;
+    bool _mistakeMadeOnQuestion = false;
+    /// The last attempt on the question was unread (its fields may still show numbers).
+    bool _lastUnread = false;
+    bool _completedLogged = false;
+    std::string _lastLesson;
+    int _scrolls = 0;
+    std::vector<std::string> _warned;
+};

@@ -1,0 +1,23 @@
+#pragma once
+/// The game scene (`--scene game`): a plain main screen with one button per lesson, the exam
+/// screen over it, and the lesson completed screen over both. A lesson button starts that
+/// lesson's current exam. With a start lesson set, the scene starts it at once, as its button
+/// would.
+
+#include <string>
+#include <string_view>
+
+#include "progress/LessonCatalog.h"
+
+class Scene;
+
+/// The lesson the next game scene starts at once ("" for none). The id must name a lesson of
+/// the catalogue; an unknown one logs a warning and shows the main screen.
+void SetGameSceneStartLesson(std::string lessonId);
+/// The lesson set by SetGameSceneStartLesson.
+const std::string& GameSceneStartLesson();
+
+/// Builds the game scene from `catalog` into `scene`.
+void BuildGameScene(Scene& scene, const LessonCatalog& catalog);
+/// The scene builder registered as "game" (the catalogue from the content folder).
+void BuildGameScene(Scene& scene);

@@ -1,0 +1,41 @@
+#include "exams/ScreenParts.h"
+
+#include "exams/internal/ShapeTextures.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/device/GraphicsDevice.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/log/Log.h"
+#include "platform/storage/Resources.h"
+
+Text* ScreenParts::AddLabel(GameObject* object, std::string text, int fontSize, TextAnchor alignment, Color color)
+{
+    Text* label = object->AddComponent<Text>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->alignment = alignment;
+    label->color = color;
+    label->raycastTarget = false;
+    return label;
+}
+
+bool ScreenParts::SetPicture(Image* image, std::string_view name, Vector2 size, std::string_view screen)
+{
+    GraphicsDevice* device = GraphicsDevice::Current();
+    if (!device)
+        return false;
+    Expected<std::filesystem::path> path = Resources::FindPicture(name);
+    if (!path.HasValue())
+    {
+        Log::Warning(std::string(screen) + ": no picture " + std::string(name) + "; drawing a plain shape");
+        return false;
+    }
+    const float scale = ShapeTextures::PixelsPerUnit();
+    const Texture texture
+        = device->LoadPicture(path.Value(), static_cast<int>(size.x * scale), static_cast<int>(size.y * scale));
+    if (!texture.valid())
+        return false;
+    image->sprite = Sprite::FromTexture(texture, std::string(name));
+    image->color = Color::white();
+    return true;
+}

@@ -1,0 +1,352 @@
+// The robot child run as the real program: bad handwriting files, a short lesson played to the
+// end with deliberate mistakes, and runs killed at random moments that must leave the saved
+// stars, daily goal and exam progress consistent.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <regex>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "platform/storage/Resources.h"
+#include "platform/storage/SettingsStore.h"
+#include "progress/LessonCatalog.h"
+#include "progress/SaveKeys.h"
+
+extern char** environ;
+
+namespace
+{
+namespace fs = std::filesystem;
+
+/// A short lesson: its exams have six questions of one digit.
+constexpr const char* kShortLesson = "numbers-0-5";
+/// The robot runs on a small window and coarse steps, so that a lesson takes seconds.
+const std::vector<std::string> kFastRun = {"--headless", "--scene", "game", "--window", "300x400", "--dt", "0.05"};
+
+fs::path Handwriting()
+{
+    return fs::path(INKFISH_SHARED_DATA_DIR) / "pendigits-train.unipen";
+}
+
+fs::path FreshFolder(const std::string& name)
+{
+    const fs::path folder = fs::temp_directory_path() / ("inkfish-autoplay-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+/// The program started with `args`, its stdout and stderr in `output`.
+class Child
+{
+public:
+    Child(const std::vector<std::string>& args, const fs::path& output)
+    {
+        std::vector<std::string> all{INKFISH_EXECUTABLE};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        _started = posix_spawn(&_pid, INKFISH_EXECUTABLE, &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    bool started() const { return _started; }
+    /// Waits for the end; the exit status, or -1 when it did not exit by itself.
+    int Wait()
+    {
+        int status = 0;
+        ::waitpid(_pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void Kill()
+    {
+        ::kill(_pid, SIGKILL);
+        Wait();
+    }
+
+private:
+    pid_t _pid = 0;
+    bool _started = false;
+};
+
+int RunProgram(const std::vector<std::string>& args, const fs::path& output)
+{
+    Child child(args, output);
+    EXPECT_TRUE(child.started());
+    return child.Wait();
+}
+
+std::vector<std::string> Lines(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+struct Answer
+{
+    int expected = 0;
+    int wrote = 0;
+    std::string verdict;
+};
+
+std::vector<Answer> Answers(const std::string& output)
+{
+    static const std::regex line(
+        R"(autoplay answer lesson=([a-z0-9-]+) question=(\d+) expected=(\d+) wrote=(\d+) verdict=(correct|wrong|unread))");
+    std::vector<Answer> answers;
+    for (const std::string& text : Lines(output, "autoplay answer "))
+    {
+        std::smatch m;
+        EXPECT_TRUE(std::regex_match(text, m, line)) << text;
+        if (!m.empty())
+            answers.push_back({std::stoi(m[3]), std::stoi(m[4]), m[5]});
+    }
+    return answers;
+}
+
+struct ExamDone
+{
+    int stars = 0;
+    int totalStars = 0;
+};
+
+std::vector<ExamDone> ExamsDone(const std::string& output)
+{
+    static const std::regex line(R"(autoplay exam done lesson=([a-z0-9-]+) stars=(\d) total_stars=(\d+))");
+    std::vector<ExamDone> done;
+    for (const std::string& text : Lines(output, "autoplay exam done "))
+    {
+        std::smatch m;
+        EXPECT_TRUE(std::regex_match(text, m, line)) << text;
+        if (!m.empty())
+            done.push_back({std::stoi(m[2]), std::stoi(m[3])});
+    }
+    return done;
+}
+
+std::vector<std::string> RobotArgs(const fs::path& data, const std::string& frames, const std::string& seed)
+{
+    std::vector<std::string> args = kFastRun;
+    for (const std::string& a : {std::string("--autoplay"), Handwriting().string(), std::string("--autoplay-lesson"),
+             std::string(kShortLesson), std::string("--frames"), frames, std::string("--seed"), seed,
+             std::string("--data-dir"), data.string()})
+        args.push_back(a);
+    return args;
+}
+
+TEST(Autoplay, UnreadableHandwritingIsOneLineAndExitTwo)
+{
+    const fs::path folder = FreshFolder("bad");
+    const fs::path noDigits = folder / "letters.unipen";
+    std::ofstream(noDigits) << ".SEGMENT CHARACTER 0 ? \"a\"\n.PEN_DOWN\n10 10\n20 20\n.PEN_UP\n";
+    for (const fs::path& file : {folder / "missing.unipen", noDigits})
+    {
+        SCOPED_TRACE(file.string());
+        const fs::path out = folder / "out.txt";
+        EXPECT_EQ(RunProgram({"--headless", "--scene", "game", "--autoplay", file.string(), "--data-dir", (folder / "d").string()}, out), 2);
+        const std::string text = ReadFile(out);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_NE(text.find("--autoplay"), std::string::npos) << text;
+        EXPECT_FALSE(fs::exists(folder / "d" / "settings.db")) << "refused before anything starts";
+    }
+    fs::remove_all(folder);
+}
+
+TEST(Autoplay, MistakeChanceIsAFractionFromZeroToOne)
+{
+    struct Row
+    {
+        const char* value;
+        bool ok;
+    };
+    for (const Row& row : {Row{"0", true}, Row{"0.3", true}, Row{"1", true}, Row{"1.5", false}, Row{"-0.1", false},
+             Row{"half", false}})
+    {
+        SCOPED_TRACE(row.value);
+        const std::vector<std::string_view> args{"--autoplay", "x.unipen", "--autoplay-mistakes", row.value,
+            "--autoplay-lesson", "add-within-5"};
+        const ParsedCommandLine parsed = ParseCommandLine(args);
+        EXPECT_EQ(parsed.ok(), row.ok) << parsed.error;
+        if (row.ok)
+        {
+            EXPECT_EQ(parsed.options.autoplay, "x.unipen");
+            EXPECT_EQ(parsed.options.autoplayLesson, "add-within-5");
+            EXPECT_DOUBLE_EQ(parsed.options.autoplayMistakes, std::stod(row.value));
+        }
+    }
+}
+
+TEST(Autoplay, FirstStartAcceptsPrivacyThenPlaysALessonWithMistakesAndTheStoreAgrees)
+{
+    if (!fs::exists(Handwriting()))
+        GTEST_SKIP() << "no handwriting data at " << Handwriting() << "; the robot needs real digits";
+    const fs::path folder = FreshFolder("play");
+    // A first start through the loader: the robot accepts the privacy popup by its buttons.
+    std::vector<std::string> args = RobotArgs(folder / "data", "1700", "3");
+    const auto scene = std::find(args.begin(), args.end(), "--scene");
+    ASSERT_NE(scene, args.end());
+    args.erase(scene, scene + 2);
+    args.insert(args.end(), {"--autoplay-mistakes", "0.3"});
+    ASSERT_EQ(RunProgram(args, folder / "out.txt"), 0);
+    const std::string output = ReadFile(folder / "out.txt");
+    EXPECT_EQ(Lines(output, "autoplay privacy accepted").size(), 1u) << output;
+
+    const std::vector<ExamDone> done = ExamsDone(output);
+    ASSERT_GE(done.size(), 1u) << output;
+    auto store = SettingsStore::Open(folder / "data" / "settings.db");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(SaveKeys::TotalStars, 0), done.back().totalStars);
+
+    int right = 0, rightJudgedCorrect = 0, wrong = 0, wrongJudgedCorrect = 0;
+    for (const Answer& a : Answers(output))
+    {
+        if (a.wrote == a.expected)
+        {
+            ++right;
+            rightJudgedCorrect += a.verdict == "correct" ? 1 : 0;
+        }
+        else
+        {
+            ++wrong;
+            wrongJudgedCorrect += a.verdict == "correct" ? 1 : 0;
+        }
+    }
+    ASSERT_GE(right, 6);
+    ASSERT_GE(wrong, 1) << "a chance of 0.3 over a lesson makes some mistakes";
+    // Loose floors on a small sample: the full rates are measured on long runs.
+    EXPECT_GE(rightJudgedCorrect * 4, right * 3) << rightJudgedCorrect << " of " << right;
+    EXPECT_LE(wrongJudgedCorrect * 4, wrong) << wrongJudgedCorrect << " of " << wrong;
+    fs::remove_all(folder);
+}
+
+/// What the store says about the finished exams.
+struct SavedState
+{
+    int totalStars = 0;
+    int lessonsLeft = 0;
+    int examsWithProgress = 0;
+};
+
+SavedState ReadState(const fs::path& data, const std::vector<std::string>& examNames, int dailyGoal)
+{
+    SavedState state;
+    auto store = SettingsStore::Open(data / "settings.db");
+    EXPECT_TRUE(store);
+    if (!store)
+        return state;
+    state.totalStars = store->GetInt(SaveKeys::TotalStars, 0);
+    state.lessonsLeft = store->GetInt(SaveKeys::LastGoal, dailyGoal);
+    for (const std::string& exam : examNames)
+    {
+        const int stars = store->GetInt(SaveKeys::Stars(exam), 0);
+        const float progress = store->GetFloat(SaveKeys::Progress(exam), 0.0f);
+        EXPECT_EQ(stars > 0, progress >= 1.0f) << exam << ": stars " << stars << ", progress " << progress;
+        EXPECT_LE(stars, 3) << exam;
+        state.examsWithProgress += progress >= 1.0f ? 1 : 0;
+    }
+    return state;
+}
+
+TEST(Autoplay, KilledMidExamNeverLeavesStarsGoalOrProgressInconsistent)
+{
+    if (!fs::exists(Handwriting()))
+        GTEST_SKIP() << "no handwriting data at " << Handwriting() << "; the robot needs real digits";
+    Resources::SetContentFolder(fs::path(INKFISH_SOURCE_DIR) / "content");
+    const LessonCatalog catalog = LessonCatalog::Load();
+    Resources::SetContentFolder({});
+    std::vector<std::string> examNames;
+    for (const LessonDefinition* lesson : catalog.Lessons())
+        if (lesson->uniqueId == kShortLesson)
+            for (const auto& exam : lesson->exams)
+                examNames.push_back(exam->name);
+    ASSERT_FALSE(examNames.empty());
+    constexpr int kDailyGoal = 4;
+
+    const fs::path folder = FreshFolder("kill");
+    const fs::path data = folder / "data";
+    // Each run is killed a random time after it logged a given number of answers, so that the
+    // kills fall at every stage of an exam of six questions (and just after its last answer,
+    // while the exam is being recorded) however fast the machine runs the program.
+    constexpr std::array<int, 5> kAnswersBeforeKill = {7, 3, 6, 13, 5};
+    std::mt19937 random(20261225);
+    std::uniform_int_distribution<int> extraMs(0, 1500);
+    SavedState before; // an empty store
+    before.lessonsLeft = kDailyGoal;
+    int finishedBefore = 0;
+    for (std::size_t round = 0; round < kAnswersBeforeKill.size(); ++round)
+    {
+        const int delay = extraMs(random);
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed " + std::to_string(delay) + " ms after answer "
+            + std::to_string(kAnswersBeforeKill[round]));
+        const fs::path out = folder / ("out" + std::to_string(round) + ".txt");
+        Child child(RobotArgs(data, "100000", std::to_string(round + 1)), out);
+        ASSERT_TRUE(child.started());
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+        while (Lines(ReadFile(out), "autoplay answer ").size() < static_cast<std::size_t>(kAnswersBeforeKill[round])
+            && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        child.Kill();
+
+        const std::vector<ExamDone> done = ExamsDone(ReadFile(out));
+        // The balance each finished exam reports continues from what the last run saved.
+        int expectedTotal = before.totalStars;
+        for (const ExamDone& exam : done)
+        {
+            expectedTotal += exam.stars;
+            EXPECT_EQ(exam.totalStars, expectedTotal);
+        }
+        const SavedState after = ReadState(data, examNames, kDailyGoal);
+        // An exam recorded just before the kill may not have reached the log yet: then the stars,
+        // the daily goal and the exam's progress all show it, or none does.
+        const int finished = finishedBefore + static_cast<int>(done.size());
+        const int unlogged = after.totalStars - expectedTotal;
+        EXPECT_TRUE(unlogged == 0 || (unlogged >= 1 && unlogged <= 3)) << "stars " << after.totalStars
+                                                                      << ", logged " << expectedTotal;
+        const int exams = finished + (unlogged > 0 ? 1 : 0);
+        EXPECT_EQ(after.lessonsLeft, std::max(0, kDailyGoal - exams));
+        EXPECT_LE(after.examsWithProgress, exams);
+        if (exams > 0)
+        {
+            EXPECT_GE(after.examsWithProgress, 1);
+        }
+        before = after;
+        finishedBefore = exams;
+    }
+    EXPECT_GE(finishedBefore, 1) << "some run got as far as finishing an exam";
+    fs::remove_all(folder);
+}
+} // namespace

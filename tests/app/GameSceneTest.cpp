@@ -1,0 +1,186 @@
+// The game scene as a child plays it: a lesson button opens the exam screen, every question of
+// the lesson's exam is answered by writing its digits into the answer fields, the completed
+// screen's continue button leads back to the lesson list. Also the start lesson of --lesson
+// and the two lesson flags of the executable.
+
+#include "app/GameScene.h"
+
+#include "exams/MathExams.h"
+#include "exams/OperandFold.h"
+#include "menus/GameMusic.h"
+#include "platform/engine/Scene.h"
+#include "platform/storage/Resources.h"
+#include "platform/storage/SettingsStore.h"
+#include "progress/LessonInfo.h"
+#include "progress/PanelCompleted.h"
+#include "tests/exams/ExamTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace
+{
+const std::filesystem::path kContent = std::filesystem::path(INKFISH_SOURCE_DIR) / "content";
+
+class GameSceneTest : public UiSceneTest
+{
+protected:
+    MathExams* exams = nullptr;
+    std::shared_ptr<Scrivio::InkMatch::GlyphSet> digits;
+
+    void SetUp() override
+    {
+        SettingsStore::Install(SettingsStore::InMemory());
+        Resources::SetContentFolder(kContent);
+        digits = LoadDigitTemplates();
+        ASSERT_NE(digits, nullptr);
+    }
+    void TearDown() override
+    {
+        Shutdown();
+        SetGameSceneStartLesson("");
+        Resources::SetContentFolder({});
+        SettingsStore::Install(nullptr);
+    }
+
+    void LoadGame()
+    {
+        Load([](Scene& s) { BuildGameScene(s); }, "game");
+        StepFrames(2);
+        exams = Object::FindObjectOfType<MathExams>(true);
+        ASSERT_NE(exams, nullptr);
+    }
+    GameObject* ExamScreen() const { return exams->rootPanel.get(); }
+    LessonInfo* Lesson(const std::string& id) const
+    {
+        for (LessonInfo* lesson : Object::FindObjectsOfType<LessonInfo>(true))
+            if (lesson->uniqueId == id)
+                return lesson;
+        return nullptr;
+    }
+    /// The answer of the question line shown, worked out from its text ("3 + 4 =").
+    int AnswerOfQuestionLine() const
+    {
+        const auto* notebook = dynamic_cast<const NotebookExamLayout*>(exams->activeLayout());
+        const auto* single = dynamic_cast<const SingleNumberExamLayout*>(exams->activeLayout());
+        const std::string line = notebook ? notebook->questionText->text : single->questionText->text;
+        std::istringstream in(line);
+        std::vector<int> values;
+        std::string op;
+        for (std::string token; in >> token && token != "=";)
+        {
+            if (std::isdigit(static_cast<unsigned char>(token[0])))
+                values.push_back(std::stoi(token));
+            else
+                op = token;
+        }
+        return FoldOperands(values, op);
+    }
+};
+} // namespace
+
+TEST_F(GameSceneTest, ALessonButtonOpensItsExamAndBackReturns)
+{
+    LoadGame();
+    EXPECT_FALSE(ExamScreen()->activeSelf());
+    LessonInfo* first = Object::FindObjectsOfType<LessonInfo>(true).front();
+    Tap(UiTest::PointInRect(first->transform(), {0.5f, 0.5f}));
+    StepFrames(1);
+    ASSERT_TRUE(ExamScreen()->activeSelf());
+    EXPECT_EQ(exams->LessonInfo.get(), first);
+    EXPECT_EQ(LessonInfo::CurrentLesson.get(), first);
+    EXPECT_EQ(exams->currentTask(), 0);
+    GameMusic* music = GameMusic::Instance();
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(music->currentMusic);
+    StepSeconds(1.1f);
+    EXPECT_FLOAT_EQ(music->currentMusic->volume, 0.0f) << "the music fades out for the exam";
+
+    Tap(UiTest::PointInRect(exams->rootPanel->Find("Top Bar/Back Button")->transform(), {0.5f, 0.5f}));
+    EXPECT_FALSE(ExamScreen()->activeSelf());
+    EXPECT_TRUE(first->gameObject()->activeInHierarchy()) << "the lesson list shows again";
+    StepSeconds(1.1f);
+    EXPECT_FLOAT_EQ(music->currentMusic->volume, 1.0f) << "and back in after it";
+}
+
+TEST_F(GameSceneTest, TheStartLessonOpensAtOnce)
+{
+    SetGameSceneStartLesson("add-within-10");
+    LoadGame();
+    ASSERT_TRUE(ExamScreen()->activeSelf());
+    EXPECT_EQ(exams->LessonInfo.get(), Lesson("add-within-10"));
+
+    SetGameSceneStartLesson("no-such-lesson");
+    LoadGame();
+    EXPECT_FALSE(ExamScreen()->activeSelf());
+    EXPECT_TRUE(log.Contains("no lesson \"no-such-lesson\""));
+}
+
+TEST_F(GameSceneTest, AWholeLessonExamWrittenDigitByDigit)
+{
+    SetGameSceneStartLesson("add-within-10");
+    LoadGame();
+    LessonInfo* lesson = Lesson("add-within-10");
+    ASSERT_NE(lesson, nullptr);
+    const int count = lesson->ExamInfo()->questionsCount;
+    const std::string examName = lesson->ExamInfo()->name;
+    const int starsBefore = SettingsStore::Current().GetInt("TotalStars", 0);
+
+    for (int question = 0; question < count; ++question)
+    {
+        SCOPED_TRACE("question " + std::to_string(question));
+        ASSERT_EQ(exams->currentTask(), question);
+        const std::string answer = std::to_string(AnswerOfQuestionLine());
+        for (std::size_t i = 0; i < answer.size(); ++i)
+        {
+            WriteDigit(*this, *digits, exams->numbers().at(i)->transform(), answer[i] - '0');
+            StepSeconds(kJudgingSeconds);
+        }
+        EXPECT_EQ(exams->currentTask(), question + 1) << "answer " << answer << " judged correct";
+        // The row flies into the notebook and the fields are wiped before the next answer.
+        StepSeconds(1.0f);
+        EXPECT_NEAR(exams->progressBar->fillAmount, static_cast<float>(question + 1) / count, 1e-5f);
+    }
+    ASSERT_TRUE(exams->ExamCompleted());
+    EXPECT_EQ(SettingsStore::Current().GetInt("Stars:" + examName, 0), 3);
+    EXPECT_EQ(SettingsStore::Current().GetInt("TotalStars", 0), starsBefore + 3);
+    EXPECT_NE(lesson->ExamInfo()->name, examName) << "the lesson moved on to its next exam";
+
+    auto* completed = Object::FindObjectOfType<PanelCompleted>(true);
+    ASSERT_NE(completed, nullptr);
+    StepSeconds(0.5f);
+    EXPECT_TRUE(completed->gameObject()->activeInHierarchy());
+    StepSeconds(4.0f); // points and stars fly in, then the continue button shows
+    ASSERT_TRUE(completed->continueButton->activeInHierarchy());
+    Tap(UiTest::PointInRect(completed->continueButton->transform(), {0.5f, 0.5f}));
+    StepFrames(2);
+    EXPECT_FALSE(ExamScreen()->activeSelf());
+    EXPECT_FALSE(completed->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(lesson->gameObject()->activeInHierarchy());
+}
+
+#ifdef INKFISH_EXECUTABLE
+TEST(GameExecutable, LessonFlags)
+{
+    const std::string exe = INKFISH_EXECUTABLE;
+    FILE* list = popen((exe + " --list-lessons 2>/dev/null").c_str(), "r");
+    ASSERT_NE(list, nullptr);
+    std::string text;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, list))
+        text += buffer;
+    EXPECT_EQ(pclose(list), 0);
+    EXPECT_NE(text.find("add-within-10\tAddition\t"), std::string::npos) << text;
+
+    FILE* unknown = popen((exe + " --headless --lesson no-such-lesson 2>&1").c_str(), "r");
+    ASSERT_NE(unknown, nullptr);
+    std::string message;
+    while (std::fgets(buffer, sizeof buffer, unknown))
+        message += buffer;
+    const int status = pclose(unknown);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(message, "inkfish: unknown lesson \"no-such-lesson\" (see --list-lessons)\n");
+}
+#endif
