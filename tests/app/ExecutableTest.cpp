@@ -191,6 +191,7 @@ TEST(Executable, StopSignalEndsALongHeadlessRunCleanly)
         EXPECT_TRUE(std::filesystem::exists(folder / "data" / "settings.db"));
         std::filesystem::remove_all(folder);
     }
+}
 
 TEST(Executable, FirstStartAsksForPrivacyOnceAndACorruptCacheFallsBack)
 {
