@@ -146,7 +146,7 @@ bool RecognizeNumber::LearnDrawing(int digit)
     GlyphDrawInput* input = glyphDrawInput.get();
     if (!_handwriting || !input || !input->castedGlyph())
         return false;
-    return _handwriting->Learn(input->castedGlyph(), digit);
+    return _handwriting->Learn(PersonalTemplates::AsRead(input->castedGlyph(), input->currentMatch()), digit);
 }
 
 void RecognizeNumber::BindTo(PointerPressEvents& press)

@@ -62,7 +62,8 @@ public:
     /// the shipped one; a later call only changes the store. A copy of this component starts
     /// without a store: call it on the copy as well.
     void UsePersonalHandwriting(PersonalHandwriting& handwriting);
-    /// Learns the field's last cast drawing as a template of `digit`, for the store given to
+    /// Learns the field's last cast drawing (mirrored back when it was read as a reversed digit)
+    /// as a template of `digit`, for the store given to
     /// UsePersonalHandwriting. Call it once the drawing is known to be that digit: the answer
     /// was judged right, or a practice field read the digit it asked for. False when there is
     /// no store, no cast drawing, or the drawing cannot be learned.

@@ -128,6 +128,7 @@ void DrawInputSettings::ApplyTo(GlyphDrawCore& field) const
     field.alpha = alpha;
     field.sf = sf;
     field.margin = margin;
+    field.readReversed = readReversed;
     field.matchingMethod = matchingMethod;
     // A method built from the old values would keep them (alpha, generator, threshold).
     if (field.CurrentMethod())
@@ -178,6 +179,7 @@ AssetResult<DrawInputSettings> LoadDrawInputSettings(const std::filesystem::path
         {"alpha", [&](const json& v) { return ReadFloat(v, 0.0, 1.0, true, settings.alpha); }},
         {"sf", [&](const json& v) { return ReadFloat(v, 0.0, inf, true, settings.sf); }},
         {"margin", [&](const json& v) { return ReadFloat(v, 0.0, inf, true, settings.margin); }},
+        {"readReversed", [&](const json& v) { return ReadBool(v, settings.readReversed); }},
         {"overrideThreshold", [&](const json& v) { return ReadBool(v, settings.overrideThreshold); }},
         {"threshold", [&](const json& v) { return ReadFloat(v, 0.0, inf, true, settings.threshold); }},
         {"sampleDistance", [&](const json& v) { return ReadFloat(v, 0.0, inf, true, settings.sampleDistance); }},

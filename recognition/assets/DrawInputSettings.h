@@ -20,6 +20,7 @@ struct DrawInputSettings
     float alpha = 0.5f;
     float sf = 1.0f;
     float margin = GlyphDrawCore::kDefaultMargin;
+    bool readReversed = false;
     bool overrideThreshold = false;
     float threshold = GlyphDrawCore::kPointMethodThreshold;
     float sampleDistance = 0.05f;

@@ -231,11 +231,11 @@ void GlyphDrawCore::SetMethod(Matching_Method value)
         break;
     case Matching_Method::SqrDistanceMarginMatchingMethod:
         built = std::make_unique<MarginMatchingMethod>(
-            std::make_unique<SqrDistanceMatchingMethod>(kPointMethodThreshold), margin, kPointMethodThreshold);
+            std::make_unique<SqrDistanceMatchingMethod>(kPointMethodThreshold), margin, kPointMethodThreshold, readReversed);
         break;
     case Matching_Method::SqrDistanceDTWMarginMatchingMethod:
         built = std::make_unique<MarginMatchingMethod>(
-            std::make_unique<SqrDistanceDTWMatchingMethod>(kPointMethodThreshold), margin, kPointMethodThreshold);
+            std::make_unique<SqrDistanceDTWMatchingMethod>(kPointMethodThreshold), margin, kPointMethodThreshold, readReversed);
         break;
     case Matching_Method::LegendreMatchingMethod:
         if (generator == Series_Generator::LegendreSobolevSeries)

@@ -125,7 +125,8 @@ public:
     Series_Generator generator = Series_Generator::None;    ///< series of the Legendre method
     float alpha = 0.5f;                       ///< memory factor of methods 1 and 3
     float sf = 1.0f;                          ///< Sobolev factor of the Legendre-Sobolev series
-    float margin = kDefaultMargin;            ///< lead over rival numbers of method 5
+    float margin = kDefaultMargin;            ///< lead over rival numbers of methods 5 and 6
+    bool readReversed = false;                ///< methods 5 and 6 read digits written mirrored
     std::string objectName;                   ///< names the cast glyph "NewGlyph [objectName]"
 
     /// Raised after every matched cast: the best slot and its match, or (-1, nullptr).

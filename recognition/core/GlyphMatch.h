@@ -56,6 +56,9 @@ public:
 
     GlyphPtr source; ///< the drawn glyph
     GlyphPtr target; ///< the template (one of the set's objects)
+    /// The drawing was read as written the wrong way round: the pairings were found for its
+    /// mirror image, and the target is the upright template.
+    bool readMirrored = false;
 
 private:
     float cost = 0.0f;

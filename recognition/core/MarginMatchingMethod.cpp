@@ -22,7 +22,13 @@ int DigitOf(const GlyphPtr& glyph)
     return number->numberRepresentation;
 }
 
-GlyphPtr MirroredLeftToRight(const Glyph& glyph)
+bool Reversible(int digit)
+{
+    return digit == 2 || digit == 3 || digit == 4 || digit == 5 || digit == 6 || digit == 7 || digit == 9;
+}
+} // namespace
+
+GlyphPtr MarginMatchingMethod::MirroredLeftToRight(const Glyph& glyph)
 {
     StrokeArray strokes;
     for (const StrokePtr& stroke : glyph)
@@ -39,11 +45,10 @@ GlyphPtr MirroredLeftToRight(const Glyph& glyph)
     }
     return std::make_shared<Glyph>(std::move(strokes), glyph.name);
 }
-} // namespace
 
 MarginMatchingMethod::MarginMatchingMethod(std::unique_ptr<MatchingMethod> baseMethod, float leadMargin,
-                                           float matchThreshold)
-    : base(std::move(baseMethod)), margin(leadMargin)
+                                           float matchThreshold, bool reversed)
+    : base(std::move(baseMethod)), margin(leadMargin), readReversed(reversed)
 {
     threshold = matchThreshold;
 }
@@ -90,6 +95,21 @@ void MarginMatchingMethod::SplitTargets(const GlyphArrayPtr& targets)
     }
 }
 
+float MarginMatchingMethod::RivalCost(const GlyphPtr& drawing, const GlyphPtr& mirrored, int digit, float bestCost)
+{
+    const GlyphArrayPtr& others = othersThan[static_cast<std::size_t>(digit)];
+    // Only a rival under the margin changes the cost: the searches need look no further.
+    const float ceiling = bestCost * (1.0f + margin);
+    auto* bounded = dynamic_cast<StrokeToStrokeMatchingMethod*>(base.get());
+    auto closest = [&](const GlyphPtr& glyph) {
+        GlyphMatchPtr other;
+        const int found = bounded ? bounded->MultiMatchBelow(glyph, others, ceiling, other)
+                                  : base->MultiMatch(glyph, others, other);
+        return found >= 0 && other ? other->Cost() : std::numeric_limits<float>::infinity();
+    };
+    return std::min(closest(drawing), closest(mirrored));
+}
+
 int MarginMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArrayPtr& targets, GlyphMatchPtr& bestMatch)
 {
     base->threshold = threshold;
@@ -99,24 +119,41 @@ int MarginMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArrayPtr& t
     if (index < 0 || !best)
         return index;
     const int digit = DigitOf(best->target);
-    float rival = std::numeric_limits<float>::infinity();
+    float cost = best->Cost();
     if (digit >= 0)
     {
         SplitTargets(targets);
-        const GlyphArrayPtr& others = othersThan[static_cast<std::size_t>(digit)];
-        // Only a rival under the margin changes the cost: the searches need look no further.
-        const float ceiling = best->Cost() * (1.0f + margin);
-        auto* bounded = dynamic_cast<StrokeToStrokeMatchingMethod*>(base.get());
-        auto closest = [&](const GlyphPtr& drawing) {
-            GlyphMatchPtr other;
-            const int found = bounded ? bounded->MultiMatchBelow(drawing, others, ceiling, other)
-                                      : base->MultiMatch(drawing, others, other);
-            return found >= 0 && other ? other->Cost() : std::numeric_limits<float>::infinity();
-        };
-        rival = std::min(closest(src), closest(MirroredLeftToRight(*src)));
+        const GlyphPtr mirrored = MirroredLeftToRight(*src);
+        cost = RaisedCost(best->Cost(), RivalCost(src, mirrored, digit, best->Cost()), margin);
+        // A rejected drawing whose mirror image is a clear digit of its own (and fits far better
+        // than the drawing fits anything) is that digit written the wrong way round.
+        if (!(cost <= threshold) && readReversed)
+        {
+            GlyphMatchPtr flipped;
+            const int flippedIndex = base->MultiMatch(mirrored, targets, flipped);
+            const int flippedDigit = flippedIndex >= 0 && flipped ? DigitOf(flipped->target) : -1;
+            if (flippedDigit >= 0 && flippedDigit != digit && Reversible(flippedDigit) && flipped->Cost() <= threshold &&
+                flipped->Cost() * kReversedLead < best->Cost())
+            {
+                const float flippedCost =
+                    RaisedCost(flipped->Cost(), RivalCost(mirrored, src, flippedDigit, flipped->Cost()), margin);
+                if (flippedCost <= threshold)
+                {
+                    std::vector<StrokeMatch> pairings;
+                    for (const StrokeMatch& m : flipped->StrokeMatches())
+                    {
+                        const auto at = std::find(mirrored->strokes.begin(), mirrored->strokes.end(), m.a);
+                        const StrokePtr& drawn = src->strokes[static_cast<std::size_t>(at - mirrored->strokes.begin())];
+                        pairings.emplace_back(m.cost, m.weight, drawn, m.b, m.aIndices, m.bIndices);
+                    }
+                    bestMatch = std::make_shared<GlyphMatch>(src, flipped->target, std::move(pairings), flippedCost, threshold);
+                    bestMatch->readMirrored = true;
+                    return flippedIndex;
+                }
+            }
+        }
     }
-    bestMatch = std::make_shared<GlyphMatch>(best->source, best->target, best->StrokeMatches(),
-                                             RaisedCost(best->Cost(), rival, margin), threshold);
+    bestMatch = std::make_shared<GlyphMatch>(best->source, best->target, best->StrokeMatches(), cost, threshold);
     return index;
 }
 

@@ -19,7 +19,19 @@ public:
     /// Matches with `base` (owned; its threshold is replaced by this method's). `margin` > 0 is
     /// the lead the best number must keep: a rival costing r against a best cost c, r < c (1 +
     /// margin), raises the cost to c · margin / (r / c − 1) (without bound as r reaches c).
-    MarginMatchingMethod(std::unique_ptr<MatchingMethod> base, float margin, float matchThreshold);
+    /// With `readReversed`, a drawing that would be rejected is read as a digit written the
+    /// wrong way round when its mirror image reads as an asymmetric digit (2, 3, 4, 5, 6, 7, 9)
+    /// of another number, valid and clear of rivals by the margin, at less than
+    /// 1 / kReversedLead of the drawing's own best cost: the match pairs the drawing's strokes
+    /// with the upright template (so the ink morphs into the right shape) and is marked
+    /// readMirrored.
+    MarginMatchingMethod(std::unique_ptr<MatchingMethod> base, float margin, float matchThreshold,
+                         bool readReversed = false);
+
+    /// How many times better the mirror image must fit than the drawing itself.
+    static constexpr float kReversedLead = 2.0f;
+    /// The glyph mirrored left to right (x → −x), new strokes in the same order.
+    static GlyphPtr MirroredLeftToRight(const Glyph& glyph);
 
     /// The base method's match of src with tgt (no rival is considered).
     GlyphMatchPtr Match(const GlyphPtr& src, const GlyphPtr& tgt) override;
@@ -38,9 +50,13 @@ private:
     /// The targets of every number but one (index = the number left out), and those without a
     /// number, made again when the field hands over another array.
     void SplitTargets(const GlyphArrayPtr& targets);
+    /// The least cost, below bestCost (1 + margin), of a template of another number than
+    /// `digit` for the drawing or for its mirror image; +infinity when there is none.
+    float RivalCost(const GlyphPtr& drawing, const GlyphPtr& mirrored, int digit, float bestCost);
 
     std::unique_ptr<MatchingMethod> base;
     float margin;
+    bool readReversed;
     GlyphArrayPtr splitFrom;
     std::array<GlyphArrayPtr, 10> othersThan{};
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "recognition/core/GlyphMatch.h"
 #include "recognition/core/GlyphNumberExtension.h"
+#include "recognition/core/MarginMatchingMethod.h"
 #include "recognition/core/Stroke.h"
 
 namespace Scrivio::InkMatch
@@ -45,6 +47,13 @@ bool PersonalTemplates::Learn(const GlyphPtr& drawing, int digit)
         learned.erase(std::find_if(learned.begin(), learned.end(), sameKind));
     learned.push_back(std::make_shared<GlyphNumberExtension>(std::move(strokes), "personal_" + std::to_string(digit), digit));
     return true;
+}
+
+GlyphPtr PersonalTemplates::AsRead(const GlyphPtr& drawing, const GlyphMatchPtr& reading)
+{
+    if (!drawing || !reading || !reading->readMirrored)
+        return drawing;
+    return MarginMatchingMethod::MirroredLeftToRight(*drawing);
 }
 
 void PersonalTemplates::Forget()

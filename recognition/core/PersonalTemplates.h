@@ -26,6 +26,9 @@ public:
     /// without strokes, with more than kMaxStrokes strokes, a stroke of fewer than two points,
     /// or a point that is not finite.
     bool Learn(const GlyphPtr& drawing, int digit);
+    /// The drawing as it is learned from its reading: mirrored back when it was read as written
+    /// the wrong way round (GlyphMatch::readMirrored), so that the template is upright.
+    static GlyphPtr AsRead(const GlyphPtr& drawing, const GlyphMatchPtr& reading);
     /// Forgets every learned template.
     void Forget();
 

@@ -155,7 +155,7 @@ int RunEval(const std::vector<std::string>& argv)
             if (2 * writerSeen[sample.writer]++ >= writerSamples[sample.writer])
                 stats.AddSecondHalf(record);
             if (Classify(record) == Outcome::Correct)
-                personal[sample.writer].Learn(field.castedGlyph, record.digit);
+                personal[sample.writer].Learn(PersonalTemplates::AsRead(field.castedGlyph, best), record.digit);
         }
     }
 

@@ -19,7 +19,7 @@ TEST_F(DrawInputSettingsTest, ReadsEveryFieldAndAppliesItToAField)
     const auto path = Write("fields/answer.json", R"({"glyphSet": "../sets/digits.json",
         "matchingMethod": "SqrDTWMatchingMemoryCostMethod", "generator": 1, "alpha": 0.25, "sf": 2,
         "overrideThreshold": true, "threshold": 0.12, "sampleDistance": 0.04, "normalizedGlyphSize": 0.7,
-        "castOnTap": false, "margin": 0.2})");
+        "castOnTap": false, "margin": 0.2, "readReversed": true})");
     AssetResult<DrawInputSettings> loaded = LoadDrawInputSettings(path);
     ASSERT_TRUE(loaded) << loaded.Error();
     const DrawInputSettings& s = loaded.Value();
@@ -34,6 +34,7 @@ TEST_F(DrawInputSettingsTest, ReadsEveryFieldAndAppliesItToAField)
     EXPECT_FLOAT_EQ(field.alpha, 0.25f);
     EXPECT_FLOAT_EQ(field.sf, 2.0f);
     EXPECT_FLOAT_EQ(field.margin, 0.2f);
+    EXPECT_TRUE(field.readReversed);
     EXPECT_TRUE(field.overrideThreshold);
     EXPECT_FLOAT_EQ(field.sampleDistance, 0.04f);
     EXPECT_FLOAT_EQ(field.normalizedGlyphSize, 0.7f);
@@ -76,6 +77,7 @@ TEST_F(DrawInputSettingsTest, BadValuesNameTheKey)
         {R"({"matchingMethd": 2})", "s.json: unknown key 'matchingMethd'"},
         {R"({"matchingMethod": 7})", "s.json: \"matchingMethod\" must lie between -1 and 6"},
         {R"({"margin": -0.1})", "s.json: \"margin\" must be at least 0"},
+        {R"({"readReversed": "yes"})", "s.json: \"readReversed\" is a string, not true or false"},
         {R"({"matchingMethod": "Fast"})", "s.json: \"matchingMethod\" 'Fast' is not one of its names"},
         {R"({"generator": 1.5})", "s.json: \"generator\" is a number, not an integer or a name"},
         {R"({"alpha": 2})", "s.json: \"alpha\" must be at least 0 and at most 1"},

@@ -7,6 +7,7 @@
 
 #include "recognition/core/GlyphMatch.h"
 #include "recognition/core/MarginMatchingMethod.h"
+#include "recognition/core/PersonalTemplates.h"
 #include "recognition/core/SqrDistanceMatchingMethod.h"
 #include "tests/recognition/core/TestInk.h"
 
@@ -103,7 +104,7 @@ TEST(MarginMatchingMethod, ANearTieBetweenTwoNumbersIsRejectedAClearWinnerIsNot)
     EXPECT_FLOAT_EQ(marginDoubt.match->Threshold(), kThreshold);
 }
 
-TEST(MarginMatchingMethod, AReversedDigitIsNotReadAsAnother)
+TEST(MarginMatchingMethod, AReversedDigitIsNotReadAsAnotherAndMayBeReadAsItself)
 {
     // A 3 drawn the wrong way round (bowls on the left) is close to this made-up 8-like shape,
     // but its mirror image is a 3: it must not be read as the other number.
@@ -126,6 +127,28 @@ TEST(MarginMatchingMethod, AReversedDigitIsNotReadAsAnother)
     const Cast upright = CastWith(margin, Shape({{-0.3f, 0.5f}, {0.3f, 0.3f}, {-0.1f, 0}, {0.3f, -0.3f}, {-0.3f, -0.5f}}), slots);
     EXPECT_EQ(upright.index, 0);
     EXPECT_TRUE(upright.match->Valid());
+    EXPECT_FALSE(upright.match->readMirrored);
+
+    // Reading reversed digits, the reversed 3 is a 3: the match pairs the drawn strokes with the
+    // upright template, so the ink morphs into the right shape; learning it learns it upright.
+    MarginMatchingMethod reading(std::make_unique<SqrDistanceMatchingMethod>(kThreshold), kMargin, kThreshold, true);
+    const Cast read = CastWith(reading, reversed, slots);
+    EXPECT_EQ(read.index, 0);
+    ASSERT_NE(read.match, nullptr);
+    EXPECT_TRUE(read.match->Valid());
+    EXPECT_TRUE(read.match->readMirrored);
+    EXPECT_EQ(read.match->source, reversed);
+    EXPECT_EQ(read.match->target, three);
+    ASSERT_EQ(read.match->StrokeMatches().size(), 1u);
+    EXPECT_EQ(read.match->StrokeMatches()[0].a, reversed->strokes[0]);
+    std::shared_ptr<StrokeArray> morphed;
+    read.match->SetLerpStrokes(1.0f, morphed);
+    ASSERT_TRUE(morphed && morphed->size() == 1);
+    EXPECT_LT((*morphed)[0]->points.front().x, 0.0f); // the upright 3 begins at the upper left
+    const GlyphPtr learned = PersonalTemplates::AsRead(reversed, read.match);
+    EXPECT_EQ(*learned, *MarginMatchingMethod::MirroredLeftToRight(*reversed));
+    EXPECT_EQ(PersonalTemplates::AsRead(reversed, upright.match), reversed);
+
 }
 
 TEST(MarginMatchingMethod, NoTemplateOfTheStrokeCountGivesNoMatch)
