@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -142,26 +143,39 @@ void Frame(benchmark::State& state, std::string scene, bool window)
     GraphicsDevice::SetCurrent(nullptr);
 }
 
+/// How the child scribbles: moves per stroke (one a frame), their step across and the
+/// height of the zigzag, in reference-canvas units.
+struct ScribbleShape
+{
+    const char* name;
+    int moves;
+    float step;
+    float height;
+};
+/// Short zigzags, and strokes crossing the whole free field up and down.
+constexpr ScribbleShape kShortStrokes{"short", 6, 20.0f, 40.0f};
+constexpr ScribbleShape kLongStrokes{"long", 40, 27.0f, 150.0f};
+
 /// Strokes scribbled into the ink lab's free field (reference-canvas units), each begun
-/// 0.1 s after the last ended, so no pause ever lets the field cast: short zigzags at
-/// places spread over the field.
-std::vector<ReplayEvent> Scribble(int strokes)
+/// 0.1 s after the last ended, so no pause ever lets the field cast.
+std::vector<ReplayEvent> Scribble(const ScribbleShape& shape, int strokes)
 {
     std::vector<ReplayEvent> events;
     double t = 0.1;
+    const float width = shape.step * static_cast<float>(shape.moves);
     for (int s = 0; s < strokes; ++s)
     {
-        const float x = 250.0f + static_cast<float>((s * 97) % 900);
+        const float x = 200.0f + std::fmod(static_cast<float>(s * 97), std::max(1.0f, 1100.0f - width));
         const float y = 450.0f + static_cast<float>((s * 53) % 600);
         events.push_back({t, PointerEventType::Down, x, y});
-        for (int k = 1; k <= 6; ++k)
+        for (int k = 1; k <= shape.moves; ++k)
         {
             t += kStep;
-            events.push_back({t, PointerEventType::Move, x + 20.0f * static_cast<float>(k),
-                y + 40.0f * std::sin(static_cast<float>(k))});
+            events.push_back({t, PointerEventType::Move, x + shape.step * static_cast<float>(k),
+                y + shape.height * std::sin(0.7f * static_cast<float>(k))});
         }
         t += kStep;
-        events.push_back({t, PointerEventType::Up, x + 140.0f, y});
+        events.push_back({t, PointerEventType::Up, x + width, y});
         t += 0.1;
     }
     return events;
@@ -169,14 +183,15 @@ std::vector<ReplayEvent> Scribble(int strokes)
 
 /// One frame of the ink lab after `before` strokes were scribbled (untimed), while the
 /// scribbling goes on: with the ink a field keeps bounded, the cost stays near an empty lab's.
-void ScribbledInkLab(benchmark::State& state, int before)
+void ScribbledInkLab(benchmark::State& state, ScribbleShape shape, int before)
 {
     Engine engine;
     auto device = OpenScene(state, engine, "ink-lab", false);
     if (!device)
         return;
-    // Enough strokes that the timed frames never run out of scribbling.
-    ReplayPlayer player(Scribble(before + 100000));
+    const std::vector<ReplayEvent> events = Scribble(shape, before + 20000);
+    const double scribbled = events[static_cast<std::size_t>(before) * static_cast<std::size_t>(shape.moves + 2)].t;
+    ReplayPlayer player(events);
     PointerQueue::Main().Clear();
     double clock = 0.0;
     auto step = [&] {
@@ -184,12 +199,11 @@ void ScribbledInkLab(benchmark::State& state, int before)
         player.Feed(clock, kWidth, kHeight, PointerQueue::Main());
         engine.Step(kStep);
     };
-    const double scribbled = 0.1 + before * (8 * static_cast<double>(kStep) + 0.1);
     while (clock < scribbled)
         step();
     for (auto _ : state)
         step();
-    state.SetLabel(device->rendererName() + ", " + std::to_string(before) + " strokes before");
+    state.SetLabel(device->rendererName() + ", " + std::to_string(before) + " " + shape.name + " strokes before");
     engine.SetRenderStage({});
     PointerQueue::Main().Clear();
     GraphicsDevice::SetCurrent(nullptr);
@@ -228,10 +242,12 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(("Frame/window/" + scene).c_str(), Frame, scene, true)
                 ->Unit(benchmark::kMillisecond);
     }
-    for (const int before : {0, 200, 660})
-        benchmark::RegisterBenchmark(("Frame/software/ink-lab-scribble/" + std::to_string(before)).c_str(),
-            ScribbledInkLab, before)
-            ->Unit(benchmark::kMillisecond);
+    for (const ScribbleShape& shape : {kShortStrokes, kLongStrokes})
+        for (const int before : {0, 200, 660})
+            benchmark::RegisterBenchmark(
+                ("Frame/software/ink-lab-scribble/" + std::string(shape.name) + "/" + std::to_string(before)).c_str(),
+                ScribbledInkLab, shape, before)
+                ->Unit(benchmark::kMillisecond);
     int count = static_cast<int>(rest.size());
     benchmark::Initialize(&count, rest.data());
     benchmark::RunSpecifiedBenchmarks();

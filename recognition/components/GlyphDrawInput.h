@@ -27,15 +27,16 @@ public:
     using PointDraw = CallbackList<const std::vector<Vec2>*>;
 
     // The ink a field keeps is bounded, so a child scribbling on without a pause long enough
-    // for a cast neither slows the frame nor fills the memory. A written digit takes one to
-    // four strokes and a few dozen to two hundred points; going over it again a few times
-    // stays far below both bounds.
+    // for a cast neither slows the frame (drawing the ink costs in proportion to it) nor fills
+    // the memory. A written digit takes one to four strokes and 20 to 85 points at the game's
+    // sample distance (written to fill the glyph box); going over it again a few times stays
+    // below both bounds.
     /// Most finished strokes waiting for a cast: the stroke that reaches it is cast at once
     /// with the others (judged and cleared like any cast).
     static constexpr int kMaxPendingStrokes = 24;
     /// Most points of ink, finished strokes and the stroke in progress together: past it the
     /// stroke in progress stops growing, and the strokes are cast when the finger lifts.
-    static constexpr int kMaxInkPoints = 1500;
+    static constexpr int kMaxInkPoints = 400;
 
     /// The drawing logic and every authored value (targetGlyphSet, normalizedGlyphSize,
     /// sampleDistance, castOnTap, overrideThreshold, threshold, matchingMethod, generator,

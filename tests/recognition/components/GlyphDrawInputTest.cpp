@@ -409,11 +409,11 @@ TEST_F(GlyphDrawInputSceneTest, StrokesPastTheBoundAreCastTogether)
 TEST_F(GlyphDrawInputSceneTest, AStrokeStopsGrowingAtThePointBoundAndIsCastOnRelease)
 {
     LoadField({400, 800, 600, 600}, 1.0f, false);
-    input->core.sampleDistance = 0.005f; // about 250 samples per crossing of the field
+    input->core.sampleDistance = 0.01f; // about 100 samples per crossing of the field
     std::vector<Vector2> zigzag;
     for (int pass = 0; pass < 10; ++pass)
         zigzag.push_back({pass % 2 == 0 ? 0.1f : 0.9f, 0.2f + 0.06f * static_cast<float>(pass)});
-    const std::vector<Vector2> digit(zigzag.begin(), zigzag.begin() + 3);
+    const std::vector<Vector2> digit(zigzag.begin(), zigzag.begin() + 2);
 
     DragThrough(input->transform(), digit);
     EXPECT_TRUE(probe.casts.empty()) << "a digit-sized stroke is kept for the cast";
