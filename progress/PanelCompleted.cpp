@@ -130,6 +130,8 @@ Routine PanelCompleted::StarsAnimation()
     for (std::size_t j = 0; j < stars.size(); ++j)
         if (stars[j])
             stars[j]->SetActive(static_cast<int>(j) < earned);
+    if (earned > 0 && starsVoice)
+        starsVoice->PlayRandomSound();
 
     for (std::size_t i = 0; i < stars.size(); ++i)
     {

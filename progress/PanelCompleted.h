@@ -54,6 +54,7 @@ public:
     Ref<GameObject> continueButton;        ///< bound to OnClosePressed
     Ref<SoundContaner> sound;              ///< fanfare; one source at random
     Ref<SoundContaner> starSound;          ///< played as each star lands (optional)
+    Ref<SoundContaner> starsVoice;         ///< said as the first star flies (optional)
     Ref<Image> progressBar;                ///< filled image: points, later the daily goal circle
     Ref<Text> amountText;
     Ref<Text> dayText;
