@@ -138,6 +138,18 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
                 return result;
             o.scene = v;
         }
+        else if (flag == "--screen")
+        {
+            if (!value(v))
+                return result;
+            o.screen = v;
+        }
+        else if (flag == "--ui-report")
+        {
+            if (!value(v))
+                return result;
+            o.uiReport = v;
+        }
         else if (flag == "--autoplay")
         {
             if (!value(v))
@@ -270,6 +282,11 @@ std::string Usage(std::string_view program)
                       in reference-canvas units (1536 x 2048, y up)
   --scene NAME        start this scene (default: the loader, which shows the logo
                       and leads to the main screen; "title" when there is no game scene)
+  --screen NAME       show this screen of the game scene at start: main, progress,
+                      settings or pets (starts the game scene unless --scene says otherwise)
+  --ui-report FILE    after the last frame write the visible interactive elements as JSON:
+                      {"window":[w,h],"elements":[{"name","kind","rect":[x,y,w,h],
+                      "interactable"}]} in window pixels (y down)
   --data-dir DIR      keep saves and the log in DIR
   --autoplay FILE     a robot child plays: it writes each answer with handwritten
                       digits from this UNIPEN file through real pointer events

@@ -44,6 +44,10 @@ struct LaunchOptions
     /// The scene to start; empty starts the default: the loader when the game
     /// scene exists, else the title scene.
     std::string scene;
+    /// The screen of the game scene shown at start (`--screen NAME`; empty: the main screen).
+    std::string screen;
+    /// Where the list of interactive elements is written after the last frame (`--ui-report`).
+    std::string uiReport;
     /// Data folder override (empty: the default folder).
     std::string dataDir;
     /// UNIPEN handwriting the robot child writes with (empty: no robot).

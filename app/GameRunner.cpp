@@ -1,6 +1,8 @@
 #include "app/GameRunner.h"
 
 #include "app/GameScene.h"
+#include "app/GameScreens.h"
+#include "app/UiReport.h"
 #include "app/Autoplay.h"
 #include "app/Replay.h"
 #include "app/Scenes.h"
@@ -58,6 +60,9 @@ std::string StartScene(const LaunchOptions& options)
 {
     if (!options.scene.empty())
         return options.scene;
+    // A screen of the game scene is shown without the logo and the privacy popup before it.
+    if (!options.screen.empty())
+        return "game";
     return SceneManager::IsRegistered("game") ? HyperCasual::kLoaderSceneName : "title";
 }
 
@@ -141,6 +146,15 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     {
         err << "inkfish: unknown scene \"" << sceneName << "\" (scenes: " << JoinNames(SceneNames()) << ")\n";
         return kExitUsage;
+    }
+    if (!options.screen.empty())
+    {
+        if (!GameScreens::IsKnown(options.screen))
+        {
+            err << "inkfish: unknown screen \"" << options.screen << "\" (screens: " << GameScreens::NamesText() << ")\n";
+            return kExitUsage;
+        }
+        GameScreens::SetStartScreen(options.screen);
     }
     if (!options.lesson.empty())
     {
@@ -249,6 +263,19 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         // given): draw the scene as it is once more and keep that.
         FrameRenderer::Render(*graphics);
         takeScreenshot();
+    }
+
+    if (!options.uiReport.empty())
+    {
+        std::string reportError;
+        const WindowSize size = graphics->GetWindowSize();
+        if (WriteUiReport(options.uiReport, size.width, size.height, reportError))
+            Log::Info("UI report written to " + options.uiReport);
+        else
+        {
+            err << "inkfish: " << reportError << "\n";
+            status = kExitNoDisplay;
+        }
     }
 
     engine.SetRenderStage({});
