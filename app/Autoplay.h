@@ -25,6 +25,7 @@
 #include "platform/engine/device/PointerInput.h"
 #include "platform/engine/util/Random.h"
 
+class Button;
 class FiguresTapAnswerExamLayout;
 class GameObject;
 class MathExams;
@@ -102,6 +103,8 @@ private:
     bool LookAtCompleted(double now);
     bool LookAtExam(double now);
     void LookAtMainScreen(double now);
+    /// Presses `button`, or first scrolls its list so that it is in view; true when pressed.
+    bool PressWhenInView(Button& button, double now);
     /// The tap-answer page: taps the button that shows the expected number.
     bool TapAnswer(FiguresTapAnswerExamLayout& page, const std::string& lesson, int question, int expected, double now);
     void JudgeAttempt(double now);
@@ -118,6 +121,8 @@ private:
     void Queue(PointerEventType type, Vector2 point, double at);
     /// A wrong number with as many digits as `expected` (at least one digit differs).
     int WrongNumber(int expected);
+    /// Logs `why` as a warning once per run.
+    void Warn(const std::string& why);
 
     std::array<std::vector<AutoplayDigitSample>, 10> _samples;
     std::array<std::size_t, 10> _nextSample{};
