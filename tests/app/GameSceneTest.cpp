@@ -12,6 +12,7 @@
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/LessonInfo.h"
+#include "platform/engine/ui/Button.h"
 #include "progress/PanelCompleted.h"
 #include "tests/exams/ExamTestSupport.h"
 
@@ -85,8 +86,13 @@ TEST_F(GameSceneTest, ALessonButtonOpensItsExamAndBackReturns)
 {
     LoadGame();
     EXPECT_FALSE(ExamScreen()->activeSelf());
-    LessonInfo* first = Object::FindObjectsOfType<LessonInfo>(true).front();
-    Tap(UiTest::PointInRect(first->transform(), {0.5f, 0.5f}));
+    // The first lesson button on screen (lessons in folded sections are not).
+    const std::vector<LessonInfo*> shown = Object::FindObjectsOfType<LessonInfo>();
+    ASSERT_FALSE(shown.empty());
+    LessonInfo* first = shown.front();
+    const Button* button = first->GetComponentInChildren<Button>();
+    ASSERT_NE(button, nullptr);
+    Tap(UiTest::PointInRect(button->transform(), {0.5f, 0.5f}));
     StepFrames(1);
     ASSERT_TRUE(ExamScreen()->activeSelf());
     EXPECT_EQ(exams->LessonInfo.get(), first);
@@ -100,7 +106,7 @@ TEST_F(GameSceneTest, ALessonButtonOpensItsExamAndBackReturns)
 
     Tap(UiTest::PointInRect(exams->rootPanel->Find("Top Bar/Back Button")->transform(), {0.5f, 0.5f}));
     EXPECT_FALSE(ExamScreen()->activeSelf());
-    EXPECT_TRUE(first->gameObject()->activeInHierarchy()) << "the lesson list shows again";
+    EXPECT_TRUE(first->gameObject()->activeInHierarchy()) << "the lesson buttons show again";
     StepSeconds(1.1f);
     EXPECT_FLOAT_EQ(music->currentMusic->volume, 1.0f) << "and back in after it";
 }
@@ -158,7 +164,7 @@ TEST_F(GameSceneTest, AWholeLessonExamWrittenDigitByDigit)
     StepFrames(2);
     EXPECT_FALSE(ExamScreen()->activeSelf());
     EXPECT_FALSE(completed->gameObject()->activeInHierarchy());
-    EXPECT_TRUE(lesson->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(Object::FindObjectsOfType<LessonInfo>().empty()) << "the lesson buttons show again";
 }
 
 #ifdef INKFISH_EXECUTABLE
