@@ -6,7 +6,9 @@
 /// from a UNIPEN file, waits for the judgement, and moves on: a new attempt with other samples
 /// when a field shows no number (three attempts, then the skip button), the continue button of
 /// the completed screen, then the lesson's button on the main screen again (or the next
-/// lesson's). It also accepts the privacy popup of a first start.
+/// lesson's), unfolding its section and scrolling the list like a finger would. On a
+/// tap-answer page it taps the button that shows the expected number. It also accepts the
+/// privacy popup of a first start (ticks the box, then presses the button, found by name).
 ///
 /// Log lines (one per attempt, one per finished exam):
 ///   autoplay answer lesson=<id> question=<k> expected=<n> wrote=<n> verdict=<correct|wrong|unread>
