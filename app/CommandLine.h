@@ -1,6 +1,8 @@
 #pragma once
 /// The `inkfish` command line: flags, their checks and the usage text.
 
+#include "platform/sdk/IronSource.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -65,6 +67,11 @@ struct LaunchOptions
     std::vector<std::string> servicesFail;
     /// A dynamic link delivered once after sign-in (`--link`).
     std::string link;
+    /// How the house-ad network behaves (`--ads fill=F,fail=F,reward_late=S`).
+    std::optional<Sdk::AdNetworkOptions> ads;
+    /// Start as if the reminder with this id had been tapped
+    /// (`--launched-from-notification ID`).
+    std::optional<int> launchedFromNotification;
     int windowWidth = kDefaultWidth;
     int windowHeight = kDefaultHeight;
 

@@ -16,6 +16,8 @@
 #include "platform/engine/device/PointerInput.h"
 #include "platform/engine/util/Random.h"
 #include "platform/log/Log.h"
+#include "platform/sdk/IronSource.h"
+#include "platform/sdk/LocalNotifications.h"
 #include "platform/sdk/SdkOptions.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlEventPump.h"
@@ -75,6 +77,9 @@ void ConfigureServices(const LaunchOptions& options)
         if (const std::optional<Sdk::SdkStep> parsed = Sdk::ParseSdkStep(step))
             Sdk::SdkOptions::SetFailing(*parsed);
     Sdk::SdkOptions::SetPendingLink(options.link);
+    Sdk::IronSource::SetOptionsOverride(options.ads);
+    Sdk::LocalNotifications::SetLaunchNotification(options.launchedFromNotification);
+    Sdk::LocalNotifications::SetDesktopDisplay(!options.headless);
 }
 
 std::string JoinNames(const std::vector<std::string>& names)

@@ -7,10 +7,12 @@
 #include "platform/engine/ui/UI.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Resources.h"
+#include "services/AdSystem.h"
 #include "services/FirebaseSystem.h"
 #include "services/GameInterface.h"
 #include "services/GameName.h"
 #include "services/Loader.h"
+#include "services/MobileNotificationManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -328,6 +330,8 @@ GameObject* CreateServicesObject(Scene& scene)
     GameObject* services = scene.CreateGameObject("Services");
     services->AddComponent<GameInterface>();
     services->AddComponent<FirebaseSystem>();
+    services->AddComponent<AdSystem>();
+    services->AddComponent<MobileNotificationManager>();
     return services;
 }
 
