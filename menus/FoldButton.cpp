@@ -34,6 +34,8 @@ void FoldButton::SetFoldedState(bool folded)
         container->SetActive(!_firstUpdate);
     _folded = folded;
     _updateLayout = true;
+    if (GameObject* turned = arrow.get())
+        turned->transform().localRotation = folded ? 0.0f : 180.0f;
     if (_firstUpdate)
     {
         SetHeight(foldedSize);

@@ -35,6 +35,8 @@ public:
     float foldedSize = 558.0f;
     /// Marks the section's top inside the list.
     Ref<GameObject> topAnchor;
+    /// Optional arrow that points down while folded and up while unfolded (turned at each press).
+    Ref<GameObject> arrow;
 
     // ---- Shared by every fold button ----------------------------------------------
     /// The fold button pressed last: the one whose unfolding scrolls the list.

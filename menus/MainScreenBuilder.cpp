@@ -34,6 +34,7 @@ constexpr float kLessonHeight = 230.0f;  // one lesson button
 constexpr float kLessonGap = 28.0f;
 constexpr float kLessonInset = 36.0f;    // lesson buttons inside their section card
 constexpr float kTasksBottom = 40.0f;
+constexpr float kSectionRadius = 90.0f;
 
 constexpr Color kSeaTop = Color::FromBytes(46, 196, 198);
 constexpr Color kSeaBottom = Color::FromBytes(11, 61, 107);
@@ -46,6 +47,7 @@ constexpr Color kCoral = Color::FromBytes(255, 127, 80);
 constexpr Color kBarTrack = Color::FromBytes(214, 232, 240);
 constexpr Color kSectionTrack = Color::FromBytes(9, 58, 96);
 constexpr Color kTabBar = Color::FromBytes(8, 44, 82);
+constexpr Color kTabHighlight = Color::FromBytes(28, 132, 170); // the selected tab, under white words
 constexpr Color kSand = Color::FromBytes(246, 222, 170);
 
 GameObject* Box(GameObject* parent, std::string name, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size)
@@ -139,12 +141,18 @@ Color TaskColor(TaskType type)
     }
 }
 
-/// The picture that stands for a section: the first lesson's kind, counting lessons a fish.
+/// The picture that stands for a section: its first lesson's kind of task; counting (a first
+/// exam on a page of figures) is a fish to count.
 const char* SectionEmoji(const std::vector<const LessonDefinition*>& lessons)
 {
-    if (lessons.empty() || lessons.front()->taskType != TaskType::EarlyMath)
-        return lessons.empty() ? "\xF0\x9F\x94\xA2" : TaskEmoji(lessons.front()->taskType);
-    return "\xF0\x9F\x90\xA0"; // 🐠
+    if (lessons.empty())
+        return TaskEmoji(TaskType::EarlyMath);
+    const LessonDefinition& first = *lessons.front();
+    const bool counting = !first.exams.empty()
+        && (first.exams.front()->layoutType == LayoutType::Figures
+            || first.exams.front()->layoutType == LayoutType::FiguresTapNumber
+            || first.exams.front()->layoutType == LayoutType::CountAndWriteLayout);
+    return counting ? "\xF0\x9F\x90\xA0" : TaskEmoji(first.taskType); // 🐠
 }
 
 LessonPanel* BuildLessonButton(GameObject* tasks, ShapeTextures& shapes, const LessonDefinition& definition,
@@ -195,24 +203,38 @@ void BuildSection(MainScreen& screen, ShapeTextures& shapes, const std::string& 
     const int count = static_cast<int>(lessons.size());
     const float expanded = kHeaderHeight + static_cast<float>(count) * kLessonHeight
         + static_cast<float>(std::max(0, count - 1)) * kLessonGap + kTasksBottom;
-    // The card is drawn at its unfolded size; the mask shows as much as the section's height.
     section->transform().sizeDelta = Vector2{kListWidth, kHeaderHeight};
     auto* column = section->AddComponent<VerticalLayoutGroup>();
     column->childControlHeight = false;
     column->childForceExpandHeight = false;
     section->AddComponent<ContentSizeFitter>();
+    // While the section grows or shrinks, the mask cuts off what lies below its height.
     section->AddComponent<RectMask2D>();
-    GameObject* card = Box(section, "Card", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {kListWidth, expanded});
-    card->AddComponent<LayoutElement>()->ignore = true;
-    Shape(card, shapes, kSectionCard, 90.0f);
     GameObject* top = Box(section, "Top", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     top->AddComponent<LayoutElement>()->ignore = true;
 
+    // The lessons lie on a card of the unfolded size that reaches up under the header, so that
+    // header and card make one shape when open; folded, the header's own card is the section.
+    GameObject* tasks = section->CreateChild("Tasks");
+    tasks->transform().sizeDelta = Vector2{kListWidth, expanded};
+    GameObject* card = Box(tasks, "Card", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {kListWidth, expanded});
+    card->AddComponent<LayoutElement>()->ignore = true;
+    Shape(card, shapes, kSectionCard, kSectionRadius);
+    auto* taskColumn = tasks->AddComponent<VerticalLayoutGroup>();
+    taskColumn->padding = RectOffset{kLessonInset, kLessonInset, kHeaderHeight, kTasksBottom};
+    taskColumn->spacing = kLessonGap;
+    taskColumn->childControlHeight = false;
+    taskColumn->childForceExpandHeight = false;
+    tasks->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (const LessonDefinition* definition : lessons)
+        screen.lessons.push_back(BuildLessonButton(tasks, shapes, *definition, exams, examScreen, tap));
+
     // The header is the fold button: a picture, the title, the count and bar of played lessons.
-    GameObject* header = section->CreateChild("Header");
-    header->transform().sizeDelta = Vector2{kListWidth, kHeaderHeight};
+    GameObject* header = Box(section, "Header", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {kListWidth, kHeaderHeight});
+    header->AddComponent<LayoutElement>()->ignore = true;
     Image* hit = header->AddComponent<Image>();
-    hit->color = kWhite.WithAlpha(0.0f);
+    hit->color = kSectionCard;
+    shapes.RoundedRect(hit, kSectionRadius);
     auto* foldButton = header->AddComponent<Button>();
     foldButton->targetGraphic = hit;
     header->AddComponent<ButtonSound>()->soundContainer = tap;
@@ -228,22 +250,13 @@ void BuildSection(MainScreen& screen, ShapeTextures& shapes, const std::string& 
         LessonInfoProgressBarGroup::ProgressText(0, count), 60, TextAnchor::MiddleLeft, kSand);
     Image* bar = Bar(header, shapes, "Progress", {0.0f, 0.5f}, {kTextLeft + 400.0f, -55.0f}, {kTextWidth - 400.0f, 40.0f},
         kSectionTrack, kSun);
-    Image* star = Picture(Box(header, "Star", {1.0f, 0.5f}, {0.5f, 0.5f}, {-330.0f, 40.0f}, {150.0f, 150.0f}),
-        "pictures/ui/star-full", {150.0f, 150.0f});
+    Image* star = Picture(Box(header, "Star", {1.0f, 0.5f}, {0.5f, 0.5f}, {-320.0f, -55.0f}, {120.0f, 120.0f}),
+        "pictures/ui/star-full", {120.0f, 120.0f});
     GameObject* chevron = Box(header, "Chevron", {1.0f, 0.5f}, {0.5f, 0.5f}, {-140.0f, 0.0f}, {170.0f, 170.0f});
     Shape(chevron, shapes, kCoral, 85.0f);
-    AddLabel(chevron, "\xE2\x96\xBC", 80, TextAnchor::MiddleCenter, kWhite); // ▼
-
-    GameObject* tasks = section->CreateChild("Tasks");
-    tasks->transform().sizeDelta = Vector2{kListWidth, expanded - kHeaderHeight};
-    auto* taskColumn = tasks->AddComponent<VerticalLayoutGroup>();
-    taskColumn->padding = RectOffset{kLessonInset, kLessonInset, 0.0f, kTasksBottom};
-    taskColumn->spacing = kLessonGap;
-    taskColumn->childControlHeight = false;
-    taskColumn->childForceExpandHeight = false;
-    tasks->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    for (const LessonDefinition* definition : lessons)
-        screen.lessons.push_back(BuildLessonButton(tasks, shapes, *definition, exams, examScreen, tap));
+    GameObject* arrow = Box(chevron, "Arrow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
+    if (!Picture(arrow, "pictures/ui/chevron-down", {120.0f, 120.0f})->gameObject()->activeSelf())
+        arrow = nullptr;
 
     auto* group = section->AddComponent<LessonInfoProgressBarGroup>();
     group->tasksContainer = tasks;
@@ -262,6 +275,7 @@ void BuildSection(MainScreen& screen, ShapeTextures& shapes, const std::string& 
     fold->expandedSize = expanded;
     fold->foldedSize = kHeaderHeight;
     fold->topAnchor = top;
+    fold->arrow = arrow;
     screen.sections.push_back(fold);
 }
 
@@ -358,7 +372,7 @@ void BuildTabBar(MainScreen& screen, ShapeTextures& shapes, SoundContaner* tap)
         button->targetGraphic = hit;
         object->AddComponent<ButtonSound>()->soundContainer = tap;
         Image* highlight = Shape(Box(object, "Highlight", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {250.0f, 230.0f}),
-            shapes, kSun.WithAlpha(0.9f), 60.0f);
+            shapes, kTabHighlight, 60.0f);
         AddLabel(Box(object, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 32.0f}, {160.0f, 140.0f}), tab.emoji, 104,
             TextAnchor::MiddleCenter, kWhite);
         AddLabel(Box(object, "Word", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -72.0f}, {290.0f, 70.0f}), tab.word, 50,

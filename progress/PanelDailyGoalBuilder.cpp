@@ -44,9 +44,9 @@ Image* Disc(GameObject* parent, ShapeTextures& shapes, std::string name, float d
     return image;
 }
 
-/// A big pill button with an emoji and a word.
+/// A big pill button with a round icon (content picture `icon`) and a word.
 Button* PillButton(GameObject* parent, ShapeTextures& shapes, std::string name, Vector2 position, Color color,
-    const char* emoji, std::string word)
+    const char* icon, std::string word)
 {
     GameObject* object = Centred(parent, std::move(name), position, kButtonSize);
     Image* face = object->AddComponent<Image>();
@@ -54,8 +54,11 @@ Button* PillButton(GameObject* parent, ShapeTextures& shapes, std::string name, 
     shapes.RoundedRect(face, kButtonSize.y * 0.5f);
     auto* button = object->AddComponent<Button>();
     button->targetGraphic = face;
-    AddLabel(Centred(object, "Icon", {-kButtonSize.x * 0.5f + 130.0f, 0.0f}, {150.0f, 150.0f}), emoji, 100,
-        TextAnchor::MiddleCenter, Color::white());
+    constexpr float kIcon = 170.0f;
+    Image* picture = Centred(object, "Icon", {-kButtonSize.x * 0.5f + 125.0f, 0.0f}, {kIcon, kIcon})->AddComponent<Image>();
+    picture->raycastTarget = false;
+    if (!ScreenParts::SetPicture(picture, icon, {kIcon, kIcon}, "daily goal"))
+        picture->gameObject()->SetActive(false);
     AddLabel(Centred(object, "Word", {70.0f, 0.0f}, {kButtonSize.x - 300.0f, 160.0f}), std::move(word), 88,
         TextAnchor::MiddleCenter, Color::white());
     return button;
@@ -91,8 +94,8 @@ PanelDailyGoal* BuildPanelDailyGoal(GameObject* page, ShapeTextures& shapes, Gam
     BuildWeekStrip(card, {0.0f, messageY - 250.0f}, {1120.0f, 180.0f});
 
     const float buttonY = -top + 60.0f + kButtonSize.y * 0.5f;
-    Button* start = PillButton(card, shapes, "Start Button", {0.0f, buttonY}, kCoral, "\xE2\x96\xB6\xEF\xB8\x8F", "Play"); // ▶️
-    Button* close = PillButton(card, shapes, "Close Button", {0.0f, buttonY}, kTeal, "\xE2\x9C\x85", "Lessons"); // ✅
+    Button* start = PillButton(card, shapes, "Start Button", {0.0f, buttonY}, kCoral, "pictures/ui/icon-play", "Play");
+    Button* close = PillButton(card, shapes, "Close Button", {0.0f, buttonY}, kTeal, "pictures/ui/icon-home", "Lessons");
 
     auto* panel = page->AddComponent<PanelDailyGoal>();
     panel->dailyGoalText = message;
