@@ -1,5 +1,6 @@
 #include "services/GameInterface.h"
 
+#include "menus/ParentalGate.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/storage/SettingsStore.h"
@@ -477,12 +478,12 @@ bool GameInterface::IsReviewAvailable()
 
 void GameInterface::OpenPrivacy()
 {
-    Log::Info("The privacy policy opens only through the parental gate, which is not built yet: " + urlPrivacy);
+    ParentalGate::OpenBehindGate(urlPrivacy);
 }
 
 void GameInterface::OpenEula()
 {
-    Log::Info("The licence agreement opens only through the parental gate, which is not built yet: " + urlEula);
+    ParentalGate::OpenBehindGate(urlEula);
 }
 
 } // namespace HyperCasual

@@ -1,5 +1,6 @@
 #include "services/LoaderScene.h"
 
+#include "menus/ParentalGate.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/anim/AnimationClip.h"
 #include "platform/engine/anim/AnimatorController.h"
@@ -8,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/storage/Resources.h"
 #include "services/AdSystem.h"
+#include "services/CrossPromo.h"
 #include "services/FirebaseSystem.h"
 #include "services/GameInterface.h"
 #include "services/GameName.h"
@@ -332,6 +334,7 @@ GameObject* CreateServicesObject(Scene& scene)
     services->AddComponent<FirebaseSystem>();
     services->AddComponent<AdSystem>();
     services->AddComponent<MobileNotificationManager>();
+    services->AddComponent<CrossPromo>();
     return services;
 }
 
@@ -357,6 +360,8 @@ void BuildLoaderScene(Scene& scene, const std::string& sceneToLoad)
     loader->refBackground = background;
     BuildLogo(loaderObject);
     loader->refPopups = BuildPopups(layer, loader);
+    // The policy link opens its page only behind the gate, drawn over the popup.
+    ParentalGate::Build(layer);
 
     layer->AddComponent<Animator>()->SetController(LogoController(Ref<Loader>(loader)));
 }
