@@ -17,12 +17,9 @@ void LessonPanel::Awake()
     LessonInfo::Awake();
     if (Button* button = startButton.get())
         button->onClick.AddListener([this] { OnStartButtonPressed(); });
-}
-
-void LessonPanel::Start()
-{
+    // Subscribed from creation on, not from the first frame: a button in a section that folds
+    // before its first frame must still follow the exams finished while it is hidden.
     _progressSubscription = LessonInfo::onProgressUpdate.Subscribe([this] { OnProgressUpdate(); });
-    OnProgressUpdate();
 }
 
 void LessonPanel::OnStartButtonPressed()

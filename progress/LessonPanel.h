@@ -51,8 +51,10 @@ public:
     static LessonPanel* StartLastPlayedExam(GameObject& root);
 
 protected:
+    /// Loads the lesson, binds the start button and subscribes to onProgressUpdate.
     void Awake() override;
-    void Start() override;
+    /// Redraws each time the button is shown.
+    void OnEnable() override { OnProgressUpdate(); }
 
 private:
     EventSubscription _progressSubscription;

@@ -7,11 +7,15 @@
 
 #include "exams/MathExams.h"
 #include "exams/OperandFold.h"
+#include "menus/FoldButton.h"
 #include "menus/GameMusic.h"
+#include "menus/MainPanel.h"
 #include "platform/engine/Scene.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/LessonInfo.h"
+#include "progress/LessonInfoProgressBarGroup.h"
+#include "progress/LessonPanel.h"
 #include "platform/engine/ui/Button.h"
 #include "progress/PanelCompleted.h"
 #include "tests/exams/ExamTestSupport.h"
@@ -86,10 +90,16 @@ TEST_F(GameSceneTest, ALessonButtonOpensItsExamAndBackReturns)
 {
     LoadGame();
     EXPECT_FALSE(ExamScreen()->activeSelf());
-    // The first lesson button on screen (lessons in folded sections are not).
+    // Every section starts folded: the child opens the first one by its header.
+    EXPECT_TRUE(Object::FindObjectsOfType<LessonInfo>().empty());
+    const FoldButton* section = Object::FindObjectOfType<FoldButton>();
+    ASSERT_NE(section, nullptr);
+    Tap(UiTest::PointInRect(section->foldButton->transform(), {0.5f, 0.5f}));
+    StepSeconds(1.1f);
     const std::vector<LessonInfo*> shown = Object::FindObjectsOfType<LessonInfo>();
     ASSERT_FALSE(shown.empty());
     LessonInfo* first = shown.front();
+    EXPECT_EQ(first->gameObject()->GetComponentInParent<FoldButton>(), section);
     const Button* button = first->GetComponentInChildren<Button>();
     ASSERT_NE(button, nullptr);
     Tap(UiTest::PointInRect(button->transform(), {0.5f, 0.5f}));
@@ -164,7 +174,14 @@ TEST_F(GameSceneTest, AWholeLessonExamWrittenDigitByDigit)
     StepFrames(2);
     EXPECT_FALSE(ExamScreen()->activeSelf());
     EXPECT_FALSE(completed->gameObject()->activeInHierarchy());
-    EXPECT_FALSE(Object::FindObjectsOfType<LessonInfo>().empty()) << "the lesson buttons show again";
+    // Back on the main screen, the lesson's button and its section count the finished exam.
+    auto* panel = dynamic_cast<LessonPanel*>(lesson);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->GetComponentInParent<MainPanel>(true)->gameObject()->activeInHierarchy());
+    EXPECT_FLOAT_EQ(panel->progressBar->fillAmount, 1.0f / static_cast<float>(lesson->exams.size()));
+    const auto* section = panel->GetComponentInParent<LessonInfoProgressBarGroup>(true);
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->progressText->text.rfind("1/", 0), 0u) << section->progressText->text;
 }
 
 #ifdef INKFISH_EXECUTABLE
