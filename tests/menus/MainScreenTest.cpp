@@ -16,6 +16,8 @@
 #include "progress/LessonInfoProgressBarGroup.h"
 #include "progress/LessonPanel.h"
 #include "progress/PanelDailyGoal.h"
+#include "services/GameInterface.h"
+#include "tests/services/ServiceFakes.h"
 #include "tests/support/UiTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -213,4 +215,27 @@ TEST_F(MainScreenTest, TabsSwitchPages)
 
     ShowTab(screen, MainScreen::kProgressTab);
     EXPECT_TRUE(screen.tabButtons[MainScreen::kProgressTab]->gameObject()->activeSelf());
+}
+
+TEST_F(MainScreenTest, TheHomeScreenIsReportedOnceTheGameInterfaceExists)
+{
+    Build();
+    EXPECT_FALSE(screen.mainPanel->HomeScreenReported()) << "no game interface yet: it keeps waiting";
+    StepFrames(30);
+    EXPECT_FALSE(screen.mainPanel->HomeScreenReported());
+
+    // The services object appears late (the loader's scene is slow); the report follows at once.
+    GameObject* services = screen.root->scene()->CreateGameObject("Services");
+    services->SetActive(false);
+    auto* ads = services->AddComponent<FakeAds>();
+    auto* notifications = services->AddComponent<FakeNotifications>();
+    services->AddComponent<HyperCasual::GameInterface>();
+    ads->bannerVisible = true;
+    services->SetActive(true);
+    StepFrames(2);
+    EXPECT_TRUE(screen.mainPanel->HomeScreenReported());
+    EXPECT_EQ(notifications->reschedules, 1) << "HomeScreenEnter, once";
+    EXPECT_FALSE(ads->bannerVisible) << "the banner is hidden on the main screen";
+    StepFrames(10);
+    EXPECT_EQ(notifications->reschedules, 1);
 }
