@@ -311,7 +311,7 @@ std::string Usage(std::string_view program)
                       settings or pets (starts the game scene unless --scene says otherwise)
   --ui-report FILE    after the last frame write the visible interactive elements as JSON:
                       {"window":[w,h],"elements":[{"name","kind","rect":[x,y,w,h],
-                      "interactable"}]} in window pixels (y down)
+                      "interactable","clipped"}]} in window pixels (y down)
   --data-dir DIR      keep saves and the log in DIR
   --autoplay FILE     a robot child plays: it writes each answer with handwritten
                       digits from this UNIPEN file through real pointer events
