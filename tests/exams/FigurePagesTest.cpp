@@ -88,6 +88,11 @@ TEST_F(FigurePagesTest, FiguresPageShowsBothGroupsAndBlinksBetweenQuestions)
     EXPECT_EQ(ShownChildren(page.rightSideFigures.get()), (std::vector<int>{1, 2, 3, 4}));
     StepSeconds(1.05f);
     EXPECT_TRUE(page.IsQuestionVisible());
+
+    // An operand beyond the pictures of a group shows as many as there are.
+    page.SetValues(15, 0, "+");
+    EXPECT_EQ(ShownChildren(page.leftSideFigures.get()).size(), page.leftSideFigures->children().size());
+    EXPECT_TRUE(ShownChildren(page.rightSideFigures.get()).empty());
 }
 
 TEST_F(FigurePagesTest, EveryPictureShowsTheSameKindAndFiguresNeverOverlap)
