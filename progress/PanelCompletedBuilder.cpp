@@ -153,6 +153,7 @@ PanelCompleted* BuildPanelCompleted(GameObject* parent, GameObject* hideOnComple
     AddLabel(title, "Lesson complete!", kTitleSize, Color::white());
 
     GameObject* card = Centred(root, "Card", {0.0f, kCardY}, kCardSize);
+    panel->popInCard = card;
     AddPicture(card, "pictures/completed/card")->preserveAspect = false;
 
     // The ring (points, then the daily goal circle) with its number and caption.
