@@ -410,7 +410,9 @@ MainScreen BuildMainScreen(GameObject* canvas, ShapeTextures& shapes, const Less
     AddLabel(Box(title, "Name", {0.0f, 0.5f}, {0.0f, 0.5f}, {360.0f, 0.0f}, {1100.0f, 200.0f}), "Inkfish Math", 136,
         TextAnchor::MiddleLeft, kWhite);
 
-    SoundContaner* tap = SoundContaner::AddTo(*screen.root->CreateChild("Button Sound"),
+    // The tap sound lives beside the screen: a lesson button's tap hides the screen at once
+    // (the exam screen covers it), which must not cut its own sound.
+    SoundContaner* tap = SoundContaner::AddTo(*canvas->CreateChild("Main Screen Sounds"),
         std::array<std::string_view, 1>{GameSounds::kButtonTap});
     for (int i = 0; i < MainScreen::kTabCount; ++i)
     {
