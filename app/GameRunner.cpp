@@ -80,6 +80,12 @@ void ConfigureServices(const LaunchOptions& options)
     Sdk::IronSource::SetOptionsOverride(options.ads);
     Sdk::LocalNotifications::SetLaunchNotification(options.launchedFromNotification);
     Sdk::LocalNotifications::SetDesktopDisplay(!options.headless);
+    // A headless run never starts a browser: it names what would have opened.
+    if (options.headless)
+        Application::SetLauncher([](const std::vector<std::string>& argv) {
+            Log::Info("headless: would open " + (argv.empty() ? std::string() : argv.back()));
+            return true;
+        });
 }
 
 std::string JoinNames(const std::vector<std::string>& names)

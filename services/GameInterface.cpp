@@ -276,8 +276,9 @@ void GameInterface::HomeScreenEnter()
 {
     if (firstHome)
         firstHome = false;
-    else if (showInterstitialOnReturningToMenu)
-        ShowInterstitial("returnhome");
+    // Coming back home: an interstitial when one may show, else now and then the other apps.
+    else if (!(showInterstitialOnReturningToMenu && ShowInterstitial("returnhome")) && CrossPromoDialog())
+        ShowCrossPromo();
     if (FirebaseSystem* firebase = Firebase())
     {
         firebase->AnalyticsLogEvent("home_screen_enter");
