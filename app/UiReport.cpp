@@ -11,6 +11,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectMask2D.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Selectable.h"
@@ -69,6 +70,20 @@ std::optional<Rect> VisibleRect(const Component& component, bool& clipped)
     return Rect::MinMax(low, high);
 }
 
+/// True when a tap at the middle of `rect` (window pixels, y up) reaches `object`: the topmost
+/// pointer target there is the object or lies inside it. An element under a popup is not.
+bool ReachedAtCentre(const GameObject& object, const Rect& rect)
+{
+    const EventSystem* events = EventSystem::current();
+    if (!events)
+        return true;
+    for (const GameObject* hit = events->RaycastTopmost(Vector2{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+         hit; hit = Parent(*hit))
+        if (hit == &object)
+            return true;
+    return false;
+}
+
 template <class T, class Interactable>
 void Collect(std::vector<UiElement>& out, int height, const char* kind, Interactable interactable)
 {
@@ -84,7 +99,8 @@ void Collect(std::vector<UiElement>& out, int height, const char* kind, Interact
             continue;
         // Window pixels with y down: the top edge measured from the window's top.
         const Rect down{rect->x, static_cast<float>(height) - rect->yMax(), rect->width, rect->height};
-        out.push_back(UiElement{component->gameObject()->name, kind, down, interactable(*component), clipped});
+        const bool reached = ReachedAtCentre(*component->gameObject(), *rect);
+        out.push_back(UiElement{component->gameObject()->name, kind, down, interactable(*component) && reached, clipped});
     }
 }
 } // namespace

@@ -17,6 +17,7 @@ struct UiElement
     std::string kind;
     /// Window pixels, y down; clipped to the masks (scroll views) above the element.
     Rect rect;
+    /// Enabled for input, and a tap at its middle reaches it (it is not under a popup).
     bool interactable = true;
     /// True when a mask (a scroll view's edge) cuts part of the element away.
     bool clipped = false;

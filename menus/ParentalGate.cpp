@@ -164,10 +164,11 @@ ParentalGate* ParentalGate::Build(GameObject* canvas)
     GameObject* root = Stretched(canvas, "Parental Gate");
     auto* gate = root->AddComponent<ParentalGate>();
 
-    // The dimmed window catches every tap beside the card: it closes the gate.
-    Image* dim = root->AddComponent<Image>();
+    // The dimmed window behind the card catches every tap beside it: it closes the gate.
+    GameObject* backdrop = Stretched(root, "Backdrop");
+    Image* dim = backdrop->AddComponent<Image>();
     dim->color = kDim;
-    auto* outside = root->AddComponent<Button>();
+    auto* outside = backdrop->AddComponent<Button>();
     outside->targetGraphic = dim;
     outside->transition = Selectable::Transition::None;
     outside->onClick.AddListener([gate] { gate->Close(); });

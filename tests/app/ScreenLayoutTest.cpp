@@ -48,14 +48,14 @@ fs::path Temp(const std::string& name)
     return fs::temp_directory_path() / ("inkfish-layout-" + std::to_string(::getpid()) + "-" + name);
 }
 
-Report RunScreen(const std::string& screen, const std::string& window)
+Report RunScreen(const std::string& screen, const std::string& window, const std::string& extra = "")
 {
     const fs::path report = Temp(screen + "-" + window + ".json");
     const fs::path out = Temp("out.txt");
     fs::remove(report);
-    const std::string command = std::string("'") + INKFISH_EXECUTABLE + "' --headless --frames 12 --seed 3 --window "
+    const std::string command = std::string("'") + INKFISH_EXECUTABLE + "' --headless --frames 40 --seed 3 --window "
         + window + " --screen " + screen + " --data-dir '" + Temp("data").string() + "' --ui-report '" + report.string()
-        + "' >'" + out.string() + "' 2>&1";
+        + "' " + extra + " >'" + out.string() + "' 2>&1";
     const int raw = std::system(command.c_str());
     Report result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -76,6 +76,14 @@ Report RunScreen(const std::string& screen, const std::string& window)
             e["rect"][0].get<float>(), e["rect"][1].get<float>(), e["rect"][2].get<float>(), e["rect"][3].get<float>(),
             e["interactable"].get<bool>(), e["clipped"].get<bool>()});
     return result;
+}
+
+const Element* Find(const Report& r, const std::string& name)
+{
+    for (const Element& e : r.elements)
+        if (e.name == name)
+            return &e;
+    return nullptr;
 }
 
 /// Report rectangles are rounded to a tenth of a pixel and masks to whole pixels.
@@ -156,4 +164,36 @@ TEST(ScreenLayout, AnUnknownScreenIsRefusedInOneLine)
     EXPECT_NE(r.output.find("inkfish: unknown screen \"attic\" (screens: main, progress, settings, pets)"),
         std::string::npos)
         << r.output;
+}
+
+TEST(ScreenLayout, TheGateCoversTheScreenItOpensOver)
+{
+    // A tap on the support button (reference units, y up, at 600x800).
+    const fs::path replay = Temp("tap-support.json");
+    std::ofstream(replay) << R"([{"t":0.3,"type":"down","x":768,"y":530},{"t":0.35,"type":"up","x":768,"y":530}])";
+    const Report r = RunScreen("settings", "600x800", "--replay '" + replay.string() + "'");
+    fs::remove(replay);
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* name : {"Answer 1", "Answer 2", "Answer 3", "Answer 4", "Close"})
+    {
+        SCOPED_TRACE(name);
+        const Element* e = Find(r, name);
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->interactable);
+        EXPECT_GE(std::min(e->w, e->h), 40.0f);
+    }
+    for (const char* name : {"Music Switch", "Customer Support", "Tab Lessons"})
+    {
+        SCOPED_TRACE(name);
+        const Element* e = Find(r, name);
+        ASSERT_NE(e, nullptr);
+        EXPECT_FALSE(e->interactable) << "reachable under the gate";
+    }
+    for (std::size_t i = 0; i < r.elements.size(); ++i)
+        for (std::size_t j = i + 1; j < r.elements.size(); ++j)
+        {
+            const Element& a = r.elements[i];
+            const Element& b = r.elements[j];
+            EXPECT_FALSE(a.interactable && b.interactable && Overlap(a, b)) << a.name << " overlaps " << b.name;
+        }
 }
