@@ -21,6 +21,7 @@
 #include "app/GameScreens.h"
 #include "progress/LessonPanel.h"
 #include "progress/DailyGoalTracker.h"
+#include "progress/BrushesScreen.h"
 #include "progress/PanelCompletedBuilder.h"
 
 namespace
@@ -117,6 +118,8 @@ void BuildGameScene(Scene& scene, const LessonCatalog& catalog)
     HyperCasual::CrossPromoDialog::Build(canvas)->openBehindGate = [](const std::string& address) {
         return ParentalGate::OpenBehindGate(address);
     };
+    // The brushes screen over the main screen, opened by the paintbrush in the title band.
+    BrushesScreen::Build(canvas, *shapes, main.root, {1.0f, 1.0f}, {-130.0f, -150.0f});
     // Every link out of the game passes the gate, drawn over everything.
     ParentalGate::Build(canvas);
 
