@@ -10,6 +10,7 @@
 #include "platform/engine/ui/UI.h"
 #include "platform/log/Log.h"
 #include "menus/GameMusic.h"
+#include "menus/CanvasFit.h"
 #include "menus/FooterMenu.h"
 #include "menus/MainPanel.h"
 #include "menus/MainScreenBuilder.h"
@@ -94,6 +95,8 @@ void BuildGameScene(Scene& scene, const LessonCatalog& catalog)
     GameObject* canvas = scene.CreateGameObject("Canvas");
     canvas->AddComponent<Canvas>();
     canvas->AddComponent<CanvasScaler>();
+    // A landscape window keeps the screens' authored height rather than cutting them short.
+    canvas->AddComponent<CanvasFit>();
     scene.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
     auto* shapes = scene.CreateGameObject("Shapes")->AddComponent<ShapeTextures>();
     auto* starter = scene.CreateGameObject("Starter")->AddComponent<GameSceneStarter>();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "menus/CanvasFit.h"
 #include "menus/ConstantRotation.h"
 #include "menus/FitInside.h"
 #include "platform/engine/GameObject.h"
@@ -78,6 +79,21 @@ TEST_F(ScreenFittingTest, DegenerateScreenKeepsTheElement)
     GraphicsScaler scaler;
     EXPECT_FLOAT_EQ(scaler.FactorFor(0, 800), 1.0f);
     EXPECT_FLOAT_EQ(scaler.FactorFor(600, 0), 1.0f);
+}
+
+TEST_F(ScreenFittingTest, CanvasMatchesTheHeightOnlyOfWindowsWiderThanTheReference)
+{
+    struct Case
+    {
+        int width, height;
+        float match;
+    };
+    for (const Case c : {Case{600, 800, 0.0f}, Case{1536, 2048, 0.0f}, Case{450, 975, 0.0f}, Case{800, 600, 1.0f},
+             Case{601, 800, 1.0f}, Case{0, 0, 0.0f}})
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_EQ(CanvasFit::MatchFor(c.width, c.height), c.match);
+    }
 }
 
 TEST_F(ScreenFittingTest, RotationTurnsFiftyDegreesPerSecondAboutDepth)
