@@ -502,8 +502,8 @@ CrossPromoDialog* CrossPromoDialog::Build(GameObject* canvas)
     shade->color = kShade; // holds the taps meant for the screen beneath
     GameObject* panel = Placed(cover, "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, {1100.0f, 1200.0f});
     AddPicture(panel, "pictures/ui/card", "cross promotion", kCard, true);
-    AddLabel(Placed(panel, "Title", {0.5f, 1.0f}, {0.0f, -150.0f}, {1000.0f, 150.0f}), "More fun from the sea",
-        88, TextAnchor::MiddleCenter, kInk, true);
+    AddLabel(Placed(panel, "Title", {0.5f, 1.0f}, {0.0f, -170.0f}, {760.0f, 150.0f}), "More fun from the sea",
+        76, TextAnchor::MiddleCenter, kInk, true);
 
     GameObject* icon = Placed(panel, kIconButtonName, {0.5f, 0.5f}, {0.0f, 20.0f}, {560.0f, 560.0f});
     Image* iconImage = icon->AddComponent<Image>();
@@ -515,7 +515,7 @@ CrossPromoDialog* CrossPromoDialog::Build(GameObject* canvas)
     AddLabel(Placed(panel, "Grown-ups", {0.5f, 0.0f}, {0.0f, 150.0f}, {1000.0f, 120.0f}),
         "A grown-up can tap to find out more", 56, TextAnchor::MiddleCenter, kInk);
 
-    GameObject* close = Placed(panel, kCloseButtonName, {1.0f, 1.0f}, {-40.0f, -40.0f}, {150.0f, 150.0f});
+    GameObject* close = Placed(panel, kCloseButtonName, {1.0f, 1.0f}, {-95.0f, -95.0f}, {130.0f, 130.0f});
     close->AddComponent<Image>()->color = kClose;
     AddLabel(Stretched(close, "Label"), "X", 90, TextAnchor::MiddleCenter, Color::white(), true);
     close->AddComponent<Button>()->onClick.AddListener([self] {
