@@ -19,6 +19,16 @@
 
 namespace
 {
+/// Hides its target on the first frame, as a section's fold button does.
+class HideOnStart : public ComponentOf<HideOnStart>
+{
+public:
+    Ref<GameObject> target;
+
+protected:
+    void Start() override { target->SetActive(false); }
+};
+
 class LessonButtonsTest : public HeadlessSceneTest
 {
 protected:
@@ -32,9 +42,9 @@ protected:
 
     /// A tracker, an exam screen stand-in and one section of `count` lessons of two exams
     /// each ("L1_1", "L1_2", ...), ids "l1", "l2", ...
-    void Build(int count)
+    void Build(int count, bool folded = false)
     {
-        Load([this, count](Scene& scene) {
+        Load([this, count, folded](Scene& scene) {
             tracker = scene.CreateGameObject("Tracker")->AddComponent<DailyGoalTracker>();
             examScreen = scene.CreateGameObject("Exam Screen");
             examScreen->SetActive(false);
@@ -61,6 +71,8 @@ protected:
             section->progressBar = sectionObject->AddComponent<Image>();
             section->star = sectionObject->CreateChild("Star")->AddComponent<Image>();
             section->progressText = sectionObject->CreateChild("Text")->AddComponent<Text>();
+            if (folded)
+                scene.CreateGameObject("Folder")->AddComponent<HideOnStart>()->target = tasks;
         });
         StepFrames(1);
     }
@@ -102,6 +114,16 @@ TEST_F(LessonButtonsTest, ASectionCountsLessonsWithAnyFinishedExamAsPlayed)
     }
     EXPECT_EQ(section->progressText->text, "4/4 Lessons");
     EXPECT_TRUE(section->star->gameObject()->activeSelf()) << "every lesson played";
+}
+
+TEST_F(LessonButtonsTest, AFoldedSectionStillCountsTheExamsFinished)
+{
+    Build(4, /*folded=*/true);
+    ASSERT_FALSE(panels[0]->gameObject()->activeInHierarchy());
+    panels[0]->OnStartButtonPressed();
+    panels[0]->OnExamFinished();
+    EXPECT_EQ(section->progressText->text, "1/4 Lessons") << "the header shows while the lessons are hidden";
+    EXPECT_FLOAT_EQ(panels[0]->progressBar->fillAmount, 0.5f);
 }
 
 TEST_F(LessonButtonsTest, StartingALessonOpensTheExamScreenAndSavesIt)
