@@ -72,7 +72,7 @@ protected:
             section->star = sectionObject->CreateChild("Star")->AddComponent<Image>();
             section->progressText = sectionObject->CreateChild("Text")->AddComponent<Text>();
             if (folded)
-                scene.CreateGameObject("Folder")->AddComponent<HideOnStart>()->target = tasks;
+                sectionObject->AddComponent<HideOnStart>()->target = tasks;
         });
         StepFrames(1);
     }
