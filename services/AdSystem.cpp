@@ -134,7 +134,7 @@ void AdSystem::Update()
             {
                 RewardedAdFinishedCallback cb = std::move(adCallbackFunction);
                 ResetRewardedState();
-                cb(false);
+                Answer(cb, false);
             }
         }
     }
@@ -166,6 +166,13 @@ void AdSystem::ResetRewardedState()
     rewardedAdRewarded = false;
     rewardedAdTimeoutTimer = 0.0f;
     rewardedPlace = "unknown";
+}
+
+void AdSystem::Answer(RewardedAdFinishedCallback& cb, bool rewarded)
+{
+    _lastRewardAnswer = rewarded;
+    if (cb)
+        cb(rewarded);
 }
 
 void AdSystem::LoadBanner(bool smart)
@@ -200,6 +207,7 @@ bool AdSystem::ShowInterstitial(const std::string& sPlace)
 void AdSystem::OnInterstitialOpened()
 {
     LogPlace("showad_interstitial", interstitialPlace);
+    _shownPlace = interstitialPlace;
     interstitialAdOpen = true;
     interstitialPlace = "unknown";
 }
@@ -221,7 +229,7 @@ void AdSystem::ShowRewardedAd(const std::string& sPlace, RewardedAdFinishedCallb
     if (disableAds)
     {
         if (cbFunction)
-            cbFunction(true);
+            Answer(cbFunction, true);
         return;
     }
     if (EnsureSdk() && IronSource::IsRewardedVideoAvailable())
@@ -233,13 +241,13 @@ void AdSystem::ShowRewardedAd(const std::string& sPlace, RewardedAdFinishedCallb
         rewardedPlace = sPlace;
         adCallbackFunction = std::move(cbFunction);
         if (replaced)
-            replaced(false);
+            Answer(replaced, false);
         IronSource::ShowRewardedVideo();
         return;
     }
     adCallbackFunction = nullptr;
     if (cbFunction)
-        cbFunction(false);
+        Answer(cbFunction, false);
 }
 
 bool AdSystem::IsRewardedVideoAvailable()
@@ -252,6 +260,7 @@ bool AdSystem::IsRewardedVideoAvailable()
 void AdSystem::OnRewardedOpened()
 {
     LogPlace("showad_rewarded", rewardedPlace);
+    _shownPlace = rewardedPlace;
     rewardedAdOpen = true;
 }
 
@@ -264,7 +273,7 @@ void AdSystem::OnRewarded(const std::string& placement)
     {
         RewardedAdFinishedCallback cb = std::move(adCallbackFunction);
         ResetRewardedState();
-        cb(true);
+        Answer(cb, true);
     }
 }
 
@@ -276,7 +285,7 @@ void AdSystem::OnRewardedClosed()
         RewardedAdFinishedCallback cb = std::move(adCallbackFunction);
         ResetRewardedState();
         if (cb)
-            cb(true);
+            Answer(cb, true);
         return;
     }
     rewardedAdTimeoutTimer = rewardedAdTimeoutInSeconds;
@@ -289,7 +298,7 @@ void AdSystem::OnRewardedShowFailed(const std::string& error)
     {
         RewardedAdFinishedCallback cb = std::move(adCallbackFunction);
         ResetRewardedState();
-        cb(false);
+        Answer(cb, false);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "services/Singleton.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
     bool hasPendingReward() const { return static_cast<bool>(adCallbackFunction); }
     float interstitialCooldown() const { return interstitialCooldownTimer; }
     const std::string& pendingInterstitialPlace() const { return interstitialPlace; }
+    /// The place of the last ad that opened.
+    const std::string& shownPlace() const { return _shownPlace; }
+    /// The last answer a rewarded request received, none before the first.
+    std::optional<bool> lastRewardAnswer() const { return _lastRewardAnswer; }
 
 protected:
     void Awake() override;
@@ -59,6 +64,8 @@ private:
     bool EnsureSdk();
     void Subscribe();
     void ResetRewardedState();
+    /// Answers a rewarded request once.
+    void Answer(RewardedAdFinishedCallback& cb, bool rewarded);
     void LoadBanner(bool smart);
     void LogPlace(const char* event, const std::string& place);
 
@@ -85,6 +92,8 @@ private:
     bool bannerFirstLoadCalled = false;
     bool bannerFailedToLoad = false;
     bool _sdkInitialized = false;
+    std::string _shownPlace;
+    std::optional<bool> _lastRewardAnswer;
     bool _firstSceneLoaded = false;
     // Shared so the component stays copyable; a copy subscribes on its own start.
     std::shared_ptr<std::vector<EventSubscription>> _subscriptions;

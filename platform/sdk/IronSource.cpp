@@ -614,6 +614,27 @@ bool IronSource::IsShowingFullScreen()
     return S().showing != Showing::None;
 }
 
+std::string_view IronSource::FullScreenKind()
+{
+    switch (S().showing)
+    {
+    case Showing::Interstitial: return "interstitial";
+    case Showing::Rewarded: return "rewarded";
+    case Showing::None: break;
+    }
+    return {};
+}
+
+float IronSource::ShownSeconds()
+{
+    return S().showing == Showing::None ? 0.0f : S().shownSeconds;
+}
+
+bool IronSource::VideoFinished()
+{
+    return S().showing == Showing::Rewarded && S().videoEnded;
+}
+
 float IronSource::CurrentVideoSeconds()
 {
     return S().showing == Showing::Rewarded ? S().videoSeconds : 0.0f;

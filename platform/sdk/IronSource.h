@@ -94,8 +94,14 @@ public:
 
     /// True while a full-screen ad covers the game.
     static bool IsShowingFullScreen();
+    /// "interstitial" or "rewarded" while one covers the game, else empty.
+    static std::string_view FullScreenKind();
+    /// Seconds the full-screen ad has been on screen.
+    static float ShownSeconds();
     /// Seconds the video on screen lasts (0 when none is shown).
     static float CurrentVideoSeconds();
+    /// True once the video on screen has played to its end.
+    static bool VideoFinished();
 
     /// Forgets the run's state and every listener (tests).
     static void Reset();
