@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "exams/internal/ShapeTextures.h"
-#include "menus/FitInside.h"
+#include "menus/TabPageCard.h"
 #include "menus/SettingsPanel.h"
 #include "menus/internal/MenuPieces.h"
 #include "platform/engine/GameObject.h"
@@ -29,11 +29,7 @@ using MenuPieces::Stretched;
 
 constexpr std::string_view kScreen = "Settings screen";
 
-// Reference-canvas units, positions from the content's centre (y up).
-constexpr Vector2 kDesign{1536.0f, 1480.0f};
-constexpr float kTitleY = 650.0f;
-constexpr Vector2 kCardSize{1300.0f, 1200.0f};
-constexpr float kCardY = -80.0f;
+// Reference-canvas units, positions from the card's centre (y up).
 constexpr Vector2 kRowSize{1180.0f, 210.0f};
 constexpr float kSoundRowY = 470.0f;
 constexpr float kMusicRowY = 220.0f;
@@ -49,9 +45,7 @@ constexpr float kKnobTravel = (kTrackSize.x - kKnobSide) * 0.5f - 12.0f;
 constexpr float kKnobRate = 18.0f;
 constexpr Vector2 kChangeSize{330.0f, 150.0f};
 
-constexpr Color kCard = Color::FromBytes(255, 251, 240);
-constexpr Color kInk = Color::FromBytes(11, 57, 84);
-constexpr Color kTitleInk = Color::white();
+constexpr Color kInk = TabPageCard::kInk;
 constexpr Color kTrackOff = Color::FromBytes(196, 205, 214);
 constexpr Color kTrackOn = Color::FromBytes(72, 199, 116);
 constexpr Color kRowTint = Color::FromBytes(232, 246, 246);
@@ -138,21 +132,8 @@ std::string SettingsScreen::LoadSupportAddress()
 
 SettingsPanel* SettingsScreen::Build(GameObject* parent, ShapeTextures& shapes)
 {
-    GameObject* screen = parent->CreateChild("Settings Screen");
-    // The page shows when its tab is selected; hidden from the start, so loading the scene
-    // logs no screen opening.
-    parent->SetActive(false);
-    screen->transform().StretchToParent();
-    GameObject* content = Placed(screen, "Content", {0.5f, 0.5f}, {0.0f, 0.0f}, kDesign);
-    content->AddComponent<FitInside>()->designSize = kDesign;
-
-    AddLabel(Placed(content, "Title", {0.5f, 0.5f}, {0.0f, kTitleY}, {1300.0f, 200.0f}), "Settings", 140,
-        TextAnchor::MiddleCenter, kTitleInk, true);
-    GameObject* card = Placed(content, "Card", {0.5f, 0.5f}, {0.0f, kCardY}, kCardSize);
-    Image* cardFace = card->AddComponent<Image>();
-    cardFace->color = kCard;
-    cardFace->raycastTarget = false;
-    shapes.RoundedRect(cardFace, 90.0f);
+    GameObject* card = nullptr;
+    GameObject* screen = TabPageCard::Build(parent, shapes, "Settings Screen", "Settings", card);
 
     auto* panel = screen->AddComponent<SettingsPanel>();
     panel->soundsMixed = &AudioMixer::Sounds();

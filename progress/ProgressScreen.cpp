@@ -5,7 +5,7 @@
 #include <string>
 
 #include "exams/internal/ShapeTextures.h"
-#include "menus/FitInside.h"
+#include "menus/TabPageCard.h"
 #include "menus/internal/MenuPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -25,11 +25,7 @@ using MenuPieces::Stretched;
 
 constexpr std::string_view kScreen = "Progress screen";
 
-// Reference-canvas units, positions from the content's centre (y up).
-constexpr Vector2 kDesign{1536.0f, 1480.0f};
-constexpr float kTitleY = 650.0f;
-constexpr Vector2 kCardSize{1300.0f, 1200.0f};
-constexpr float kCardY = -80.0f;
+// Reference-canvas units, positions from the card's centre (y up).
 constexpr float kMascotY = 390.0f;
 constexpr float kMascotSide = 400.0f;
 constexpr float kStarsY = 20.0f;
@@ -43,8 +39,7 @@ constexpr float kDotsY = -500.0f;
 constexpr float kDotSide = 72.0f;
 constexpr float kDotGap = 22.0f;
 
-constexpr Color kCard = Color::FromBytes(255, 251, 240);
-constexpr Color kInk = Color::FromBytes(11, 57, 84);
+constexpr Color kInk = TabPageCard::kInk;
 constexpr Color kStarGold = Color::FromBytes(255, 196, 61);
 constexpr Color kDotEmpty = Color::FromBytes(204, 226, 230);
 constexpr Color kDotFull = Color::FromBytes(27, 138, 143);
@@ -85,21 +80,8 @@ protected:
 
 PanelProgress* ProgressScreen::Build(GameObject* parent, ShapeTextures& shapes, GameObject* lessons)
 {
-    GameObject* screen = parent->CreateChild("Progress Screen");
-    // The page shows when its tab is selected; hidden from the start, so loading the scene
-    // logs no screen opening.
-    parent->SetActive(false);
-    screen->transform().StretchToParent();
-    GameObject* content = Placed(screen, "Content", {0.5f, 0.5f}, {0.0f, 0.0f}, kDesign);
-    content->AddComponent<FitInside>()->designSize = kDesign;
-    AddLabel(Placed(content, "Title", {0.5f, 0.5f}, {0.0f, kTitleY}, {1300.0f, 200.0f}), "My stars", 140,
-        TextAnchor::MiddleCenter, Color::white(), true);
-
-    GameObject* card = Placed(content, "Card", {0.5f, 0.5f}, {0.0f, kCardY}, kCardSize);
-    Image* face = card->AddComponent<Image>();
-    face->color = kCard;
-    face->raycastTarget = false;
-    shapes.RoundedRect(face, 90.0f);
+    GameObject* card = nullptr;
+    GameObject* screen = TabPageCard::Build(parent, shapes, "Progress Screen", "My stars", card);
     Image* mascot = AddPicture(Placed(card, "Mascot", {0.5f, 0.5f}, {0.0f, kMascotY}, {kMascotSide, kMascotSide}),
         "pictures/mascot/octopus-cheering", kScreen, Color::white().WithAlpha(0.0f));
     mascot->preserveAspect = true;
