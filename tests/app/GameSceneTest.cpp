@@ -10,6 +10,10 @@
 #include "menus/FoldButton.h"
 #include "menus/GameMusic.h"
 #include "menus/MainPanel.h"
+#include "menus/SettingsPanel.h"
+#include "platform/engine/audio/AudioMixer.h"
+#include "platform/engine/ui/Toggle.h"
+#include "progress/SaveKeys.h"
 #include "platform/engine/Scene.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"
@@ -119,6 +123,30 @@ TEST_F(GameSceneTest, ALessonButtonOpensItsExamAndBackReturns)
     EXPECT_TRUE(first->gameObject()->activeInHierarchy()) << "the lesson buttons show again";
     StepSeconds(1.1f);
     EXPECT_FLOAT_EQ(music->currentMusic->volume, 1.0f) << "and back in after it";
+}
+
+TEST_F(GameSceneTest, SavedSwitchesHoldFromTheStartAndTheSettingsTabChangesThem)
+{
+    SettingsStore::Current().SetInt(SaveKeys::MuteMusic, 1);
+    LoadGame();
+    float music = 1.0f;
+    float sounds = 1.0f;
+    AudioMixer::Music().GetFloat("Volume", music);
+    AudioMixer::Sounds().GetFloat("Volume", sounds);
+    EXPECT_FLOAT_EQ(music, -80.0f) << "the music stays silent before the settings are opened";
+    EXPECT_FLOAT_EQ(sounds, 0.0f);
+
+    // The child opens the settings tab and switches the music back on.
+    GameObject* tab = Object::FindObjectOfType<MainPanel>()->gameObject()->Find("Tab Bar/Tab Settings");
+    ASSERT_NE(tab, nullptr);
+    Tap(UiTest::PointInRect(tab->transform(), {0.5f, 0.5f}));
+    const SettingsPanel* settings = Object::FindObjectOfType<SettingsPanel>();
+    ASSERT_NE(settings, nullptr) << "the settings screen shows";
+    EXPECT_FALSE(settings->musicToggle->isOn());
+    Tap(UiTest::PointInRect(settings->musicToggle->transform(), {0.5f, 0.5f}));
+    EXPECT_EQ(SettingsStore::Current().GetInt(SaveKeys::MuteMusic, -1), 0);
+    AudioMixer::Music().GetFloat("Volume", music);
+    EXPECT_FLOAT_EQ(music, 0.0f);
 }
 
 TEST_F(GameSceneTest, TheStartLessonOpensAtOnce)
