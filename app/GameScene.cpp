@@ -23,6 +23,10 @@
 #include "progress/LessonPanel.h"
 #include "progress/DailyGoalTracker.h"
 #include "progress/BrushesScreen.h"
+#include "progress/GiftScreen.h"
+#include "progress/PanelGift.h"
+#include "progress/PanelPets.h"
+#include "progress/PetsScreen.h"
 #include "progress/PanelCompletedBuilder.h"
 
 namespace
@@ -91,7 +95,7 @@ void BuildGameScene(Scene& scene, const LessonCatalog& catalog)
 {
     GameMusic::CreateForRun(scene);
     // The goal day is decided before any lesson loads its stars.
-    scene.CreateGameObject("Daily Goal")->AddComponent<DailyGoalTracker>();
+    auto* tracker = scene.CreateGameObject("Daily Goal")->AddComponent<DailyGoalTracker>();
     GameObject* canvas = scene.CreateGameObject("Canvas");
     canvas->AddComponent<Canvas>();
     canvas->AddComponent<CanvasScaler>();
@@ -123,6 +127,14 @@ void BuildGameScene(Scene& scene, const LessonCatalog& catalog)
     };
     // The brushes screen over the main screen, opened by the paintbrush in the title band.
     BrushesScreen::Build(canvas, *shapes, main.root, {1.0f, 1.0f}, {-130.0f, -150.0f});
+    // The aquarium on the pets tab, and the gift popup with its button beside the paintbrush.
+    PanelPets* pets = PetsScreen::Build(main.pages[MainScreen::kPetsTab], *shapes, main.footer, DecorationList::Load());
+    PanelGift* gift = GiftScreen::Build(canvas, *shapes, main.root, {1.0f, 1.0f}, {-330.0f, -150.0f}, main.footer);
+    gift->panelPets = pets;
+    tracker->onDailyGoalReached.AddListener([giftRef = Ref<PanelGift>(gift)] {
+        if (PanelGift* panel = giftRef.get())
+            panel->AddDailyGoalGift();
+    });
     // Every link out of the game passes the gate, drawn over everything.
     ParentalGate::Build(canvas);
 
