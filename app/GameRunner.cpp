@@ -165,6 +165,11 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
             err << "inkfish: unknown screen \"" << options.screen << "\" (screens: " << GameScreens::NamesText() << ")\n";
             return kExitUsage;
         }
+        if (sceneName != "game")
+        {
+            err << "inkfish: --screen shows a screen of the game scene, not of \"" << sceneName << "\"\n";
+            return kExitUsage;
+        }
         GameScreens::SetStartScreen(options.screen);
     }
     if (!options.lesson.empty())

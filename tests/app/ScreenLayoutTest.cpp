@@ -164,6 +164,11 @@ TEST(ScreenLayout, AnUnknownScreenIsRefusedInOneLine)
     EXPECT_NE(r.output.find("inkfish: unknown screen \"attic\" (screens: main, progress, settings, pets)"),
         std::string::npos)
         << r.output;
+    const Report other = RunScreen("settings", "600x800", "--scene title");
+    EXPECT_EQ(other.status, 2);
+    EXPECT_NE(other.output.find("inkfish: --screen shows a screen of the game scene, not of \"title\""),
+        std::string::npos)
+        << other.output;
 }
 
 TEST(ScreenLayout, TheGateCoversTheScreenItOpensOver)
