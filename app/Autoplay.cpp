@@ -8,6 +8,7 @@
 #include "exams/MathExams.h"
 #include "exams/MessagePopupWithEmojis.h"
 #include "exams/RecognizeNumber.h"
+#include "menus/FoldButton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/RectTransform.h"
@@ -32,6 +33,9 @@ constexpr const char* kLessonListName = "Lessons";
 constexpr int kMaxScrolls = 12;
 /// Share of the list's height one scroll drag moves.
 constexpr float kScrollShare = 0.4f;
+/// Shares of the list's height kept clear of a tap at its bottom (the tab bar) and top.
+constexpr float kViewBottomMargin = 0.2f;
+constexpr float kViewTopMargin = 0.05f;
 
 bool Shown(const GameObject* object)
 {
@@ -51,6 +55,18 @@ Vector2 Centre(const RectTransform& rect)
 {
     const Rect r = rect.rect();
     return rect.localToWorldMatrix().MultiplyPoint(Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+}
+
+/// True when `point` lies well inside the list's view: clear of its lower edge, where the tab
+/// bar covers the list, and of its top.
+bool InsideView(const RectTransform& view, Vector2 point)
+{
+    Vector2 local;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(view, point, nullptr, local))
+        return false;
+    const Rect r = view.rect();
+    return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y + r.height * kViewBottomMargin
+        && local.y <= r.y + r.height * (1.0f - kViewTopMargin);
 }
 
 std::string Digits(int number)
@@ -215,13 +231,8 @@ bool Autoplay::LookAtExam(double now)
     const int digits = static_cast<int>(Digits(expected).size());
     if (fields.empty() || digits > static_cast<int>(fields.size()) || expected < 0)
     {
-        const std::string why = "autoplay cannot write " + Digits(expected) + " into "
-            + Digits(static_cast<int>(fields.size())) + " fields; skipping";
-        if (std::find(_warned.begin(), _warned.end(), why) == _warned.end())
-        {
-            _warned.push_back(why);
-            Log::Warning(why);
-        }
+        Warn("autoplay cannot write " + Digits(expected) + " into " + Digits(static_cast<int>(fields.size()))
+            + " fields; skipping");
         if (skip && skip->IsInteractable())
             Tap(skip->transform(), now + kSettleSeconds);
         _notBefore = now + 2.0 * kSettleSeconds;
@@ -353,8 +364,9 @@ void Autoplay::JudgeAttempt(double now)
 
 void Autoplay::LookAtMainScreen(double now)
 {
+    // Lessons of folded sections are inactive: look at every lesson button.
     std::vector<LessonInfo*> lessons;
-    for (LessonInfo* lesson : Object::FindObjectsOfType<LessonInfo>())
+    for (LessonInfo* lesson : Object::FindObjectsOfType<LessonInfo>(true))
         if (lesson->gameObject()->name.rfind(kLessonButtonPrefix, 0) == 0)
             lessons.push_back(lesson);
     if (lessons.empty())
@@ -375,40 +387,56 @@ void Autoplay::LookAtMainScreen(double now)
             target = lesson;
     if (!target)
     {
-        const std::string why = "autoplay: no lesson \"" + wanted + "\" on the main screen";
-        if (std::find(_warned.begin(), _warned.end(), why) == _warned.end())
-        {
-            _warned.push_back(why);
-            Log::Warning(why);
-        }
+        Warn("autoplay: no lesson \"" + wanted + "\" on the main screen");
         return;
     }
-    Button* button = target->GetComponent<Button>();
-    if (!button || !button->IsInteractable())
+    if (FoldButton::isFoldingAnimationPlaying)
         return;
+    Button* button = target->GetComponent<Button>();
+    if (!button)
+        return;
+    // A folded section shows only its header: unfold it first.
+    FoldButton* section = target->gameObject()->GetComponentInParent<FoldButton>(true);
+    if (section && section->IsFolded() && section->foldButton)
+    {
+        if (PressWhenInView(*section->foldButton, now))
+            _notBefore = now + kSettleSeconds + FoldButton::kFoldSeconds + 0.3;
+        return;
+    }
+    if (PressWhenInView(*button, now))
+        _notBefore = now + 4.0 * kSettleSeconds;
+}
 
-    // Scroll the list until the button's middle is inside it, then press it.
-    const Vector2 middle = Centre(button->transform());
-    GameObject* list = button->gameObject()->parent() ? button->gameObject()->parent()->parent() : nullptr;
-    if (list && list->name == kLessonListName
-        && !RectTransformUtility::RectangleContainsScreenPoint(list->transform(), middle, nullptr))
+bool Autoplay::PressWhenInView(Button& button, double now)
+{
+    if (!button.IsInteractable())
+        return false;
+    // The scroll list that holds the button, if any.
+    GameObject* list = button.gameObject()->parent();
+    while (list && list->name != kLessonListName)
+        list = list->parent();
+    const Vector2 middle = Centre(button.transform());
+    if (list && !InsideView(list->transform(), middle))
     {
         if (_scrolls >= kMaxScrolls)
-            return;
+        {
+            Warn("autoplay: cannot scroll " + button.gameObject()->name + " into view");
+            return false;
+        }
         ++_scrolls;
         const Vector2 listMiddle = Centre(list->transform());
         const float step = list->transform().rect().height * kScrollShare
             * list->transform().localToWorldMatrix().MultiplyVector(Vector2{0.0f, 1.0f}).y;
-        // Below the list: push the content up; above it: pull it down.
+        // Below the view: push the content up; above it: pull it down.
         const float direction = middle.y < listMiddle.y ? 1.0f : -1.0f;
         Drag(listMiddle - Vector2{0.0f, direction * step * 0.5f}, listMiddle + Vector2{0.0f, direction * step * 0.5f},
             now + kSettleSeconds, 0.4);
         _notBefore = now + kSettleSeconds + 1.2;
-        return;
+        return false;
     }
     _scrolls = 0;
-    Tap(button->transform(), now + kSettleSeconds);
-    _notBefore = now + 4.0 * kSettleSeconds;
+    Tap(button.transform(), now + kSettleSeconds);
+    return true;
 }
 
 double Autoplay::Write(int number, const std::vector<RecognizeNumber*>& fields, double start)
@@ -502,6 +530,14 @@ void Autoplay::Queue(PointerEventType type, Vector2 point, double at)
     event.y = point.y;
     event.timestamp = at;
     _pending.push_back(event);
+}
+
+void Autoplay::Warn(const std::string& why)
+{
+    if (std::find(_warned.begin(), _warned.end(), why) != _warned.end())
+        return;
+    _warned.push_back(why);
+    Log::Warning(why);
 }
 
 int Autoplay::WrongNumber(int expected)

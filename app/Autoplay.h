@@ -6,7 +6,9 @@
 /// from a UNIPEN file, waits for the judgement, and moves on: a new attempt with other samples
 /// when a field shows no number (three attempts, then the skip button), the continue button of
 /// the completed screen, then the lesson's button on the main screen again (or the next
-/// lesson's). It also accepts the privacy popup of a first start.
+/// lesson's), unfolding its section and scrolling the list like a finger would. On a
+/// tap-answer page it taps the button that shows the expected number. It also accepts the
+/// privacy popup of a first start (ticks the box, then presses the button, found by name).
 ///
 /// Log lines (one per attempt, one per finished exam):
 ///   autoplay answer lesson=<id> question=<k> expected=<n> wrote=<n> verdict=<correct|wrong|unread>
@@ -25,6 +27,7 @@
 #include "platform/engine/device/PointerInput.h"
 #include "platform/engine/util/Random.h"
 
+class Button;
 class FiguresTapAnswerExamLayout;
 class GameObject;
 class MathExams;
@@ -102,6 +105,8 @@ private:
     bool LookAtCompleted(double now);
     bool LookAtExam(double now);
     void LookAtMainScreen(double now);
+    /// Presses `button`, or first scrolls its list so that it is in view; true when pressed.
+    bool PressWhenInView(Button& button, double now);
     /// The tap-answer page: taps the button that shows the expected number.
     bool TapAnswer(FiguresTapAnswerExamLayout& page, const std::string& lesson, int question, int expected, double now);
     void JudgeAttempt(double now);
@@ -118,6 +123,8 @@ private:
     void Queue(PointerEventType type, Vector2 point, double at);
     /// A wrong number with as many digits as `expected` (at least one digit differs).
     int WrongNumber(int expected);
+    /// Logs `why` as a warning once per run.
+    void Warn(const std::string& why);
 
     std::array<std::vector<AutoplayDigitSample>, 10> _samples;
     std::array<std::size_t, 10> _nextSample{};

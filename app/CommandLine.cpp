@@ -138,6 +138,18 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
                 return result;
             o.scene = v;
         }
+        else if (flag == "--screen")
+        {
+            if (!value(v))
+                return result;
+            o.screen = v;
+        }
+        else if (flag == "--ui-report")
+        {
+            if (!value(v))
+                return result;
+            o.uiReport = v;
+        }
         else if (flag == "--autoplay")
         {
             if (!value(v))
@@ -202,6 +214,31 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
                 return result;
             }
             o.servicesFail.emplace_back(v);
+        }
+        else if (flag == "--ads")
+        {
+            if (!value(v))
+                return result;
+            std::string why;
+            o.ads = Sdk::ParseAdNetworkOptions(v, why);
+            if (!o.ads)
+            {
+                result.error = "--ads: " + why + " (example: fill=1,fail=0,reward_late=0)";
+                return result;
+            }
+        }
+        else if (flag == "--launched-from-notification")
+        {
+            if (!value(v))
+                return result;
+            std::uint64_t id = 0;
+            if (!ParseWhole(v, id) || id > 2147483647u)
+            {
+                result.error = "--launched-from-notification needs a reminder id (a whole number), not \""
+                    + std::string(v) + "\"";
+                return result;
+            }
+            o.launchedFromNotification = static_cast<int>(id);
         }
         else if (flag == "--lesson")
         {
@@ -270,6 +307,11 @@ std::string Usage(std::string_view program)
                       in reference-canvas units (1536 x 2048, y up)
   --scene NAME        start this scene (default: the loader, which shows the logo
                       and leads to the main screen; "title" when there is no game scene)
+  --screen NAME       show this screen of the game scene at start: main, progress,
+                      settings or pets (starts the game scene unless --scene says otherwise)
+  --ui-report FILE    after the last frame write the visible interactive elements as JSON:
+                      {"window":[w,h],"elements":[{"name","kind","rect":[x,y,w,h],
+                      "interactable","clipped"}]} in window pixels (y down)
   --data-dir DIR      keep saves and the log in DIR
   --autoplay FILE     a robot child plays: it writes each answer with handwritten
                       digits from this UNIPEN file through real pointer events
@@ -283,6 +325,9 @@ std::string Usage(std::string_view program)
   --services-fail STEP  make a service step fail: dependency, signin,
                       signin-cancel or database (may be repeated)
   --link URL          deliver this dynamic link once after sign-in
+  --ads SETTINGS      house ads: fill=F,fail=F (shares 0 to 1 of loads that fill and
+                      showings that fail), reward_late=S (reward S seconds after the close)
+  --launched-from-notification ID  start as if the reminder ID had been tapped
   --lesson ID         start the lesson's current exam at once (ids: --list-lessons)
   --list-lessons      print the lessons (id, task, title, exams), one a line, and quit
   --help              show this text

@@ -1,6 +1,8 @@
 #pragma once
 /// The `inkfish` command line: flags, their checks and the usage text.
 
+#include "platform/sdk/IronSource.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -44,6 +46,10 @@ struct LaunchOptions
     /// The scene to start; empty starts the default: the loader when the game
     /// scene exists, else the title scene.
     std::string scene;
+    /// The screen of the game scene shown at start (`--screen NAME`; empty: the main screen).
+    std::string screen;
+    /// Where the list of interactive elements is written after the last frame (`--ui-report`).
+    std::string uiReport;
     /// Data folder override (empty: the default folder).
     std::string dataDir;
     /// UNIPEN handwriting the robot child writes with (empty: no robot).
@@ -61,6 +67,11 @@ struct LaunchOptions
     std::vector<std::string> servicesFail;
     /// A dynamic link delivered once after sign-in (`--link`).
     std::string link;
+    /// How the house-ad network behaves (`--ads fill=F,fail=F,reward_late=S`).
+    std::optional<Sdk::AdNetworkOptions> ads;
+    /// Start as if the reminder with this id had been tapped
+    /// (`--launched-from-notification ID`).
+    std::optional<int> launchedFromNotification;
     int windowWidth = kDefaultWidth;
     int windowHeight = kDefaultHeight;
 

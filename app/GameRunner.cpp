@@ -1,6 +1,8 @@
 #include "app/GameRunner.h"
 
 #include "app/GameScene.h"
+#include "app/GameScreens.h"
+#include "app/UiReport.h"
 #include "app/Autoplay.h"
 #include "app/Replay.h"
 #include "app/Scenes.h"
@@ -14,6 +16,8 @@
 #include "platform/engine/device/PointerInput.h"
 #include "platform/engine/util/Random.h"
 #include "platform/log/Log.h"
+#include "platform/sdk/IronSource.h"
+#include "platform/sdk/LocalNotifications.h"
 #include "platform/sdk/SdkOptions.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlEventPump.h"
@@ -64,6 +68,9 @@ std::string StartScene(const LaunchOptions& options)
 {
     if (!options.scene.empty())
         return options.scene;
+    // A screen of the game scene is shown without the logo and the privacy popup before it.
+    if (!options.screen.empty())
+        return "game";
     return SceneManager::IsRegistered("game") ? HyperCasual::kLoaderSceneName : "title";
 }
 
@@ -76,6 +83,15 @@ void ConfigureServices(const LaunchOptions& options)
         if (const std::optional<Sdk::SdkStep> parsed = Sdk::ParseSdkStep(step))
             Sdk::SdkOptions::SetFailing(*parsed);
     Sdk::SdkOptions::SetPendingLink(options.link);
+    Sdk::IronSource::SetOptionsOverride(options.ads);
+    Sdk::LocalNotifications::SetLaunchNotification(options.launchedFromNotification);
+    Sdk::LocalNotifications::SetDesktopDisplay(!options.headless);
+    // A headless run never starts a browser: it names what would have opened.
+    if (options.headless)
+        Application::SetLauncher([](const std::vector<std::string>& argv) {
+            Log::Info("headless: would open " + (argv.empty() ? std::string() : argv.back()));
+            return true;
+        });
 }
 
 std::string JoinNames(const std::vector<std::string>& names)
@@ -155,6 +171,20 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     {
         err << "inkfish: unknown scene \"" << sceneName << "\" (scenes: " << JoinNames(SceneNames()) << ")\n";
         return kExitUsage;
+    }
+    if (!options.screen.empty())
+    {
+        if (!GameScreens::IsKnown(options.screen))
+        {
+            err << "inkfish: unknown screen \"" << options.screen << "\" (screens: " << GameScreens::NamesText() << ")\n";
+            return kExitUsage;
+        }
+        if (sceneName != "game")
+        {
+            err << "inkfish: --screen shows a screen of the game scene, not of \"" << sceneName << "\"\n";
+            return kExitUsage;
+        }
+        GameScreens::SetStartScreen(options.screen);
     }
     if (!options.lesson.empty())
     {
@@ -271,6 +301,19 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         // given): draw the scene as it is once more and keep that.
         FrameRenderer::Render(*graphics);
         takeScreenshot();
+    }
+
+    if (!options.uiReport.empty())
+    {
+        std::string reportError;
+        const WindowSize size = graphics->GetWindowSize();
+        if (WriteUiReport(options.uiReport, size.width, size.height, reportError))
+            Log::Info("UI report written to " + options.uiReport);
+        else
+        {
+            err << "inkfish: " << reportError << "\n";
+            status = kExitNoDisplay;
+        }
     }
 
     engine.SetRenderStage({});

@@ -1,8 +1,8 @@
 #pragma once
-/// The game scene (`--scene game`): a plain main screen with one button per lesson, the exam
-/// screen over it, and the lesson completed screen over both. A lesson button starts that
-/// lesson's current exam. With a start lesson set, the scene starts it at once, as its button
-/// would.
+/// The game scene (`--scene game`): the main screen (foldable lesson sections, the daily goal
+/// and the other tabs), the exam screen over it, and the lesson completed screen over both. A
+/// lesson button starts that lesson's current exam. With a start lesson set, the scene starts it
+/// at once, as its button would.
 
 #include <string>
 #include <string_view>

@@ -19,6 +19,7 @@ const std::array<Face, 6> kDiceFaces = {
 };
 constexpr int kRowLength = 5;     // figures per row of a counting frame
 constexpr float kTensGap = 0.5f;  // extra cells between the first and the second ten
+constexpr float kSingleShare = 0.5f; // a lone figure's side as a share of the box
 
 /// A grid of `columns` × `rows` cells centred in `box`, with square cells as large as fit.
 struct Grid
@@ -40,6 +41,13 @@ FigureArrangement ArrangeFigures(int count, Vector2 box)
     FigureArrangement result;
     if (count <= 0 || box.x <= 0.0f || box.y <= 0.0f)
         return result;
+    if (count == 1)
+    {
+        // One figure alone is shown large, in the middle.
+        result.centres.push_back(Vector2{0.0f, 0.0f});
+        result.side = std::min(box.x, box.y) * kSingleShare;
+        return result;
+    }
     if (count <= static_cast<int>(kDiceFaces.size()))
     {
         const Grid grid(3.0f, 3.0f, box);

@@ -6,6 +6,7 @@
 #include "exams/DigitHintAnimation.h"
 #include "exams/FigureGroup.h"
 #include "exams/FigurePictures.h"
+#include "exams/HintStrokeGraphic.h"
 #include "exams/FiguresExamLayout.h"
 #include "exams/FiguresTapAnswerExamLayout.h"
 #include "exams/HowToWriteExamLayout.h"
@@ -26,8 +27,9 @@ constexpr Color kPaperShadow = Color::FromBytes(6, 40, 80, 90);
 constexpr Color kInk = Color::FromBytes(28, 40, 86);
 constexpr Color kCoral = Color::FromBytes(255, 127, 80);
 constexpr Color kSun = Color::FromBytes(255, 200, 60);
-constexpr Color kHintGuide = Color::FromBytes(160, 190, 230, 150); // faint dotted-paper blue
-constexpr Color kHintInk = Color::FromBytes(255, 127, 80, 235);     // coral, what to follow
+constexpr Color kHintGuide = Color::FromBytes(206, 222, 244); // a faint blue path to follow (opaque: overlaps of a
+                                                                 // translucent ribbon show as stripes)
+constexpr Color kHintInk = Color::FromBytes(255, 127, 80);       // coral ink behind the finger
 constexpr Color kDim = Color::FromBytes(4, 24, 50, 170);
 
 // Reference units (1536 × 2048), in the frame of the centred pages.
@@ -37,23 +39,23 @@ constexpr float kCardLeft = 80.0f;
 constexpr float kCardBottom = 650.0f;
 constexpr float kCardHeight = 1140.0f;
 constexpr float kCardRadius = 48.0f;
-constexpr float kTopLineY = 1640.0f;    // the task or question line inside the card
-constexpr float kTopLineHeight = 130.0f;
-constexpr int kTaskFontSize = 80;
+constexpr float kTopLineY = 1600.0f;    // the task or question line inside the card (two lines fit)
+constexpr float kTopLineHeight = 180.0f;
+constexpr int kTaskFontSize = 76;
 constexpr int kTapQuestionFontSize = 150;
-constexpr int kOperatorFontSize = 200;
+constexpr int kOperatorFontSize = 300;
 constexpr float kFiguresBottom = 700.0f;
-constexpr float kFiguresTop = 1620.0f;
-constexpr float kSideWidth = 590.0f;    // one group of the two-group pages
-constexpr float kOperatorWidth = 160.0f;
-// Tap buttons along the bottom, where the answer fields are on the other pages.
+constexpr float kFiguresTop = 1590.0f;
+constexpr float kSideWidth = 540.0f;    // one group of the two-group pages
+constexpr float kOperatorWidth = 220.0f;
+// Tap buttons where the answer fields are on the other pages.
 constexpr float kTapButtonSide = 280.0f;
 constexpr float kTapButtonGap = 60.0f;
 constexpr float kTapButtonBottom = 190.0f;
 constexpr int kTapFontSize = 170;
 constexpr float kFingerSide = 0.42f;     // the hint's finger, as a share of the glyph box
-constexpr float kHintWidth = 0.06f;      // hint ribbon width as a share of the glyph box diagonal
-constexpr float kMarkerSide = 150.0f;    // the finger marker beside a two-digit field
+constexpr float kHintWidth = 0.08f;      // hint ribbon width as a share of the glyph box diagonal
+constexpr float kMarkerSide = 110.0f;    // the finger marker on the top edge of a two-digit field
 
 GameObject* Box(GameObject* parent, std::string name, float x, float y, float width, float height,
     Vector2 anchor = {0.0f, 0.0f})
@@ -89,13 +91,12 @@ std::shared_ptr<const AnimatorController> PopController()
     return AnimatorController::Builder().State("Idle", nullptr).State(ExamLayout::kPopInState, clip).Build();
 }
 
-/// One page: a full-screen object holding a centred frame (the card, the figures) and a frame
-/// along the bottom edge (the tap buttons).
+/// One page: a full-screen object holding a frame centred like the screen's pages and answer
+/// rows (the card, the figures, the tap buttons where the answer fields are).
 struct Page
 {
     GameObject* root;
     GameObject* middle;
-    GameObject* bottom;
 };
 
 Page MakePage(GameObject* screenRoot, int siblingIndex, std::string name, ShapeTextures& shapes)
@@ -104,7 +105,6 @@ Page MakePage(GameObject* screenRoot, int siblingIndex, std::string name, ShapeT
     page.root = Stretched(screenRoot, std::move(name));
     page.root->SetSiblingIndex(siblingIndex);
     page.middle = Box(page.root, "Middle", 0.0f, -kHeight * 0.5f, kWidth, kHeight, {0.0f, 0.5f});
-    page.bottom = Box(page.root, "Bottom", 0.0f, 0.0f, kWidth, kHeight * 0.5f);
     const float width = kWidth - 2.0f * kCardLeft;
     Image* shadow = AddImage(Box(page.middle, "Card Shadow", kCardLeft, kCardBottom - 14.0f, width, kCardHeight), kPaperShadow);
     shapes.RoundedRect(shadow, kCardRadius);
@@ -182,7 +182,7 @@ void BuildTapPage(FigurePagesScreen& out, ExamScreen& screen, ShapeTextures& sha
     auto* layout = page.root->AddComponent<FiguresTapAnswerExamLayout>();
     layout->mathExams = screen.mathExams;
     layout->figureTypes = kinds;
-    layout->questionText = Line(page.middle, "Question", kTopLineY - 20.0f, kTopLineHeight + 40.0f, kTapQuestionFontSize);
+    layout->questionText = Line(page.middle, "Question", kTopLineY, kTopLineHeight, kTapQuestionFontSize);
     layout->taskText = Line(page.middle, "Task", kCardBottom + 10.0f, 110.0f, kTaskFontSize - 8);
     const float bottom = kFiguresBottom + 90.0f;
     const float h = kFiguresTop - 60.0f - bottom;
@@ -196,7 +196,7 @@ void BuildTapPage(FigurePagesScreen& out, ExamScreen& screen, ShapeTextures& sha
     for (int i = 0; i < FiguresTapAnswerExamLayout::kAnswerButtons; ++i)
     {
         const float x = (kWidth - width) * 0.5f + static_cast<float>(i) * (kTapButtonSide + kTapButtonGap);
-        GameObject* object = Box(page.bottom, "Answer " + std::to_string(i), x, kTapButtonBottom, kTapButtonSide, kTapButtonSide);
+        GameObject* object = Box(page.middle, "Answer " + std::to_string(i), x, kTapButtonBottom, kTapButtonSide, kTapButtonSide);
         Image* shadow = AddImage(Box(object, "Shadow", 0.0f, -14.0f, kTapButtonSide, kTapButtonSide), kPaperShadow);
         shapes.RoundedRect(shadow, kTapButtonSide * 0.5f);
         GameObject* faceObject = Stretched(object, "Face");
@@ -242,7 +242,7 @@ GameObject* Hint(GameObject* field, std::string name)
     for (const char* layer : {"Guide", "Ink"})
     {
         GameObject* object = Stretched(hint, layer);
-        auto* graphic = object->AddComponent<CapStretchStrokeGraphic>();
+        auto* graphic = object->AddComponent<HintStrokeGraphic>();
         graphic->relativeWidth = kHintWidth * (layer[0] == 'G' ? 1.25f : 1.0f);
         graphic->color = layer[0] == 'G' ? kHintGuide : kHintInk;
         graphic->raycastTarget = false;
@@ -268,7 +268,7 @@ GameObject* FingerMarker(GameObject* field)
     RectTransform& t = marker->transform();
     t.anchorMin = t.anchorMax = Vector2{0.5f, 1.0f};
     t.pivot = Vector2{0.5f, 0.0f};
-    t.anchoredPosition = Vector2{0.0f, 10.0f};
+    t.anchoredPosition = Vector2{0.0f, -kMarkerSide * 0.2f};
     t.sizeDelta = Vector2{kMarkerSide, kMarkerSide};
     Image* image = AddImage(marker, kCoral);
     ScreenParts::SetPicture(image, "pictures/figures/finger-down", t.sizeDelta, "how-to-write page");

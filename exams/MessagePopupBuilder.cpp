@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "menus/GameSounds.h"
 #include "progress/internal/ScreenPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -138,7 +139,6 @@ MessagePopupWithEmojis* BuildMessagePopup(GameObject* parent, FeedbackKind kind,
             popup->smileySprites.push_back(LoadSprite(kScreen, name, faceSize));
 
     popup->voiceSounds = BuildSounds(root, "Voice", voices);
-    popup->fxSounds = BuildSounds(root, "Effects", praise ? std::vector<std::string>{"sounds/ding"}
-                                                          : std::vector<std::string>{"sounds/wrong"});
+    popup->fxSounds = BuildSounds(root, "Effects", {std::string(praise ? GameSounds::kDing : GameSounds::kWrong)});
     return popup;
 }

@@ -82,6 +82,8 @@ void PanelCompleted::Show(bool playSound, ::LessonInfo* lessoninfo)
     StopCoroutine(_stars);
     StopCoroutine(_points);
     _points = StartCoroutine(PointsAnimation(kPointsSeconds));
+    if (popInCard)
+        StartCoroutine(PopIn(popInCard.get()));
 
     if (adsDisabled)
     {
@@ -130,6 +132,8 @@ Routine PanelCompleted::StarsAnimation()
     for (std::size_t j = 0; j < stars.size(); ++j)
         if (stars[j])
             stars[j]->SetActive(static_cast<int>(j) < earned);
+    if (earned > 0 && starsVoice)
+        starsVoice->PlayRandomSound();
 
     for (std::size_t i = 0; i < stars.size(); ++i)
     {
@@ -164,9 +168,29 @@ Routine PanelCompleted::StarsAnimation()
     if (dailyGoalText)
         dailyGoalText->gameObject()->SetActive(true);
     if (continueButton)
+    {
         continueButton->SetActive(true);
+        StartCoroutine(PopIn(continueButton.get()));
+    }
     if (AdsDisabled() && starsX2Text)
         starsX2Text->SetActive(true);
+}
+
+Routine PanelCompleted::PopIn(GameObject* target)
+{
+    // The target is a child of this screen: the routine ends with the screen, before the child goes.
+    const float peak = kPopInSeconds * 0.6f;
+    float elapsed = 0.0f;
+    while (elapsed < kPopInSeconds)
+    {
+        const float u = elapsed < peak ? elapsed / peak : (elapsed - peak) / (kPopInSeconds - peak);
+        const float scale = elapsed < peak ? kPopOvershoot * (1.0f - (1.0f - u) * (1.0f - u))
+                                           : kPopOvershoot + (1.0f - kPopOvershoot) * u;
+        target->transform().localScale = Vector3(scale, scale, 1.0f);
+        co_await WaitForFrame();
+        elapsed += Time::smoothDeltaTime();
+    }
+    target->transform().localScale = Vector3::one();
 }
 
 void PanelCompleted::OnDoubleCoinsPressed()

@@ -43,6 +43,9 @@ public:
     static constexpr const char* kVideoSkippedText = "Video skipped";
     static constexpr const char* kPointsCaption = "Points";
     static constexpr const char* kDayCaption = "Day";
+    /// Pop-in of what appears: scale 0 → kPopOvershoot → 1 over kPopInSeconds (scaled time).
+    static constexpr float kPopInSeconds = 0.25f;
+    static constexpr float kPopOvershoot = 1.1f;
 
     // ---- Authored ----------------------------------------------------------
     Ref<GameObject> hideOnComplete; ///< hidden when the screen closes (the exam screen)
@@ -54,6 +57,7 @@ public:
     Ref<GameObject> continueButton;        ///< bound to OnClosePressed
     Ref<SoundContaner> sound;              ///< fanfare; one source at random
     Ref<SoundContaner> starSound;          ///< played as each star lands (optional)
+    Ref<SoundContaner> starsVoice;         ///< said as the first star flies (optional)
     Ref<Image> progressBar;                ///< filled image: points, later the daily goal circle
     Ref<Text> amountText;
     Ref<Text> dayText;
@@ -65,6 +69,7 @@ public:
     Ref<Text> videoPanelText;
     std::vector<Ref<PlayParticle>> starsParticles; ///< one per star, same order
     Ref<GameObject> starsX2Text;           ///< "stars count twice" badge (advertising disabled)
+    Ref<GameObject> popInCard;             ///< pops in when the screen opens (optional)
 
     // ---- Run time ----------------------------------------------------------
     /// The lesson whose exam was finished (set by Show).
@@ -94,6 +99,8 @@ protected:
 private:
     Routine PointsAnimation(float duration);
     Routine StarsAnimation();
+    /// Grows `target` from nothing with a small overshoot.
+    Routine PopIn(GameObject* target);
     /// The message for `left` lessons still to play today.
     std::string DailyGoalMessage(int left) const;
     bool AdsDisabled();

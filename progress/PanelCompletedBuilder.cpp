@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "menus/ButtonSound.h"
+#include "menus/GameSounds.h"
 #include "progress/internal/ScreenPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -76,13 +78,14 @@ Text* AddLabel(GameObject* object, std::string text, float size, Color color)
 
 /// A pill button with an icon on the left and a word beside it.
 Button* BuildButton(GameObject* parent, std::string name, Vector2 position, std::string_view background,
-    std::string_view icon, std::string word, Color wordColor)
+    std::string_view icon, std::string word, Color wordColor, SoundContaner* tapSound)
 {
     GameObject* object = Centred(parent, std::move(name), position, kButtonSize);
     Image* face = AddPicture(object, background, true);
     face->preserveAspect = false;
     auto* button = object->AddComponent<Button>();
     button->targetGraphic = face;
+    object->AddComponent<ButtonSound>()->soundContainer = tapSound;
     AddPicture(Centred(object, "Icon", {-kButtonSize.x * 0.5f + 110.0f, 6.0f}, {kIconSide, kIconSide}), icon);
     AddLabel(Centred(object, "Label", {60.0f, 6.0f}, {kButtonSize.x - 240.0f, kButtonSize.y}), std::move(word),
         kButtonTextSize, wordColor);
@@ -142,10 +145,15 @@ PanelCompleted* BuildPanelCompleted(GameObject* parent, GameObject* hideOnComple
     auto* panel = root->AddComponent<PanelCompleted>();
     panel->hideOnComplete = hideOnComplete;
 
+    // The tap sound lives beside the screen: the continue button closes the screen in the same
+    // click, and a source on a closed screen cannot play.
+    SoundContaner* tapSound = BuildSounds(parent, "PanelCompleted Tap Sound", {std::string(GameSounds::kButtonTap)});
+
     GameObject* title = Centred(root, "Title", {0.0f, kTitleY}, {1400.0f, 200.0f});
     AddLabel(title, "Lesson complete!", kTitleSize, Color::white());
 
     GameObject* card = Centred(root, "Card", {0.0f, kCardY}, kCardSize);
+    panel->popInCard = card;
     AddPicture(card, "pictures/completed/card")->preserveAspect = false;
 
     // The ring (points, then the daily goal circle) with its number and caption.
@@ -186,7 +194,7 @@ PanelCompleted* BuildPanelCompleted(GameObject* parent, GameObject* hideOnComple
     panel->goalCompletedText = "You reached today's goal!";
 
     Button* next = BuildButton(card, "Continue", {0.0f, kContinueY}, "pictures/ui/button-coral", "pictures/ui/icon-next", "Next",
-        Color::white());
+        Color::white(), tapSound);
     Ref<PanelCompleted> self(panel);
     next->onClick.AddListener([self] {
         if (self)
@@ -195,7 +203,7 @@ PanelCompleted* BuildPanelCompleted(GameObject* parent, GameObject* hideOnComple
     panel->continueButton = next->gameObject();
 
     Button* twice = BuildButton(root, "DoubleStars", {0.0f, kDoubleY}, "pictures/ui/button-yellow", "pictures/ui/icon-video",
-        "Stars x2", kInk);
+        "Stars x2", kInk, tapSound);
     twice->onClick.AddListener([self] {
         if (self)
             self->OnDoubleCoinsPressed();
@@ -219,8 +227,10 @@ PanelCompleted* BuildPanelCompleted(GameObject* parent, GameObject* hideOnComple
     panel->videoPanelText = AddLabel(Centred(message, "Text", {0.0f, 0.0f}, {840.0f, 160.0f}), "", 72.0f, kInk);
     panel->videoResultPanel = message;
 
-    panel->sound = BuildSounds(root, "Fanfare", {"sounds/fanfare"});
-    panel->starSound = BuildSounds(root, "StarSounds", {"sounds/star", "sounds/star", "sounds/star"});
+    const std::string star(GameSounds::kStar);
+    panel->sound = BuildSounds(root, "Fanfare", {std::string(GameSounds::kFanfare)});
+    panel->starSound = BuildSounds(root, "StarSounds", {star, star, star});
+    panel->starsVoice = BuildSounds(root, "StarsVoice", {std::string(GameSounds::kYouEarnedStars)});
 
     root->SetActive(false);
     return panel;

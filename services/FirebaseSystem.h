@@ -103,18 +103,22 @@ public:
     /// A value's text: a string's characters, a number's digits, else its JSON.
     static std::string ValueText(const JsonValue& value);
 
-protected:
-    void Awake() override;
-    void Update() override;
-    void OnDestroy() override;
-
-private:
+    /// A cached document in the data folder against its built-in text
+    /// resource (the cache's name without ".dat"): the one to use, logged as
+    /// the configuration's is. Cross promotion reads "crosspromo.dat" with it.
     struct LocalDocument
     {
         std::optional<JsonValue> document;
         ConfigSource source = ConfigSource::None;
     };
     static LocalDocument LoadLocalDocument(const std::string& cacheFileName);
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
     void SetDocument(JsonValue document, ConfigSource source);
     void Initialize();
     void SignIn();

@@ -1,5 +1,6 @@
 #include "services/GameInterface.h"
 
+#include "menus/ParentalGate.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/storage/SettingsStore.h"
@@ -275,8 +276,9 @@ void GameInterface::HomeScreenEnter()
 {
     if (firstHome)
         firstHome = false;
-    else if (showInterstitialOnReturningToMenu)
-        ShowInterstitial("returnhome");
+    // Coming back home: an interstitial when one may show, else now and then the other apps.
+    else if (!(showInterstitialOnReturningToMenu && ShowInterstitial("returnhome")) && CrossPromoDialog())
+        ShowCrossPromo();
     if (FirebaseSystem* firebase = Firebase())
     {
         firebase->AnalyticsLogEvent("home_screen_enter");
@@ -477,12 +479,12 @@ bool GameInterface::IsReviewAvailable()
 
 void GameInterface::OpenPrivacy()
 {
-    Log::Info("The privacy policy opens only through the parental gate, which is not built yet: " + urlPrivacy);
+    ParentalGate::OpenBehindGate(urlPrivacy);
 }
 
 void GameInterface::OpenEula()
 {
-    Log::Info("The licence agreement opens only through the parental gate, which is not built yet: " + urlEula);
+    ParentalGate::OpenBehindGate(urlEula);
 }
 
 } // namespace HyperCasual

@@ -92,8 +92,8 @@ public:
     void HideCrossPromo();
     void RequestReview();
     bool IsReviewAvailable();
-    /// The pages open only through the parental gate, which does not exist
-    /// yet: both log and open nothing.
+    /// Show the parental gate; the page opens in the system browser once a
+    /// grown-up answered it (nothing opens without a gate in the scene).
     void OpenPrivacy();
     void OpenEula();
 

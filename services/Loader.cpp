@@ -1,5 +1,6 @@
 #include "services/Loader.h"
 
+#include "menus/ParentalGate.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/device/Screen.h"
 #include "platform/engine/ui/CanvasScaler.h"
@@ -83,11 +84,9 @@ void Loader::OnTogglePrivacy()
 
 void Loader::OnLinkClicked()
 {
-    // The policy page is outside the game: it opens only behind the parental
-    // gate, which does not exist yet, so the link opens nothing for now.
-    GameInterface* game = GameInterface::Instance();
-    Log::Info("Loader: the privacy policy link waits for the parental gate"
-        + (game ? " (" + game->urlPrivacy + ")" : std::string()));
+    // The policy page is outside the game: a grown-up opens it through the gate.
+    if (GameInterface* game = GameInterface::Instance())
+        ParentalGate::OpenBehindGate(game->urlPrivacy);
 }
 
 void Loader::OnPlayClicked()

@@ -1,5 +1,6 @@
 #include "services/LoaderScene.h"
 
+#include "menus/ParentalGate.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/anim/AnimationClip.h"
 #include "platform/engine/anim/AnimatorController.h"
@@ -7,10 +8,13 @@
 #include "platform/engine/ui/UI.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Resources.h"
+#include "services/AdSystem.h"
+#include "services/CrossPromo.h"
 #include "services/FirebaseSystem.h"
 #include "services/GameInterface.h"
 #include "services/GameName.h"
 #include "services/Loader.h"
+#include "services/MobileNotificationManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -328,6 +332,9 @@ GameObject* CreateServicesObject(Scene& scene)
     GameObject* services = scene.CreateGameObject("Services");
     services->AddComponent<GameInterface>();
     services->AddComponent<FirebaseSystem>();
+    services->AddComponent<AdSystem>();
+    services->AddComponent<MobileNotificationManager>();
+    services->AddComponent<CrossPromo>();
     return services;
 }
 
@@ -353,6 +360,8 @@ void BuildLoaderScene(Scene& scene, const std::string& sceneToLoad)
     loader->refBackground = background;
     BuildLogo(loaderObject);
     loader->refPopups = BuildPopups(layer, loader);
+    // The policy link opens its page only behind the gate, drawn over the popup.
+    ParentalGate::Build(layer);
 
     layer->AddComponent<Animator>()->SetController(LogoController(Ref<Loader>(loader)));
 }

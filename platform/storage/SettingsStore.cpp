@@ -545,9 +545,19 @@ bool SettingsStore::WriteToDatabase(std::string_view key, const Value& value)
     }
     // Autocommit: the write is in the write-ahead log when step returns.
     const int rc = sqlite3_step(_upsert);
-    if (rc != SQLITE_DONE)
-        Log::Error("settings " + _file.string() + ": cannot write " + QuotedKey(key) + ": "
-                   + sqlite3_errmsg(_db));
+    // A failing disk would repeat the same line at every write: it is said once, until
+    // writing works again.
+    if (rc != SQLITE_DONE && !_writeFailureReported)
+    {
+        Log::Error("settings " + _file.string() + ": cannot write " + QuotedKey(key) + ": " + sqlite3_errmsg(_db)
+                   + "; the game goes on with the values in memory and keeps trying to save them");
+        _writeFailureReported = true;
+    }
+    else if (rc == SQLITE_DONE && _writeFailureReported)
+    {
+        Log::Info("settings " + _file.string() + ": saving works again");
+        _writeFailureReported = false;
+    }
     sqlite3_reset(_upsert);
     sqlite3_clear_bindings(_upsert);
     return rc == SQLITE_DONE;

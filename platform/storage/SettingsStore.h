@@ -111,6 +111,8 @@ private:
     // Writes the database refused (disk full, I/O error): kept so that reads
     // still see the latest value, and retried on the next write and on Save().
     std::map<std::string, Value, std::less<>> _unsaved;
+    // A refused write was logged; later refusals stay quiet until a write succeeds.
+    bool _writeFailureReported = false;
     // Open batches, and the writes of the running transaction: if its commit
     // fails they join `_unsaved`, to be retried together by Save().
     int _batchDepth = 0;

@@ -87,6 +87,23 @@ std::string Printable(std::string_view text)
         result += "...";
     return result;
 }
+
+/// Starts the opener on an address already checked; logs a failure.
+bool StartOpener(std::string_view address)
+{
+    const std::vector<std::string> argv = {Application::kBrowserOpener, std::string(address)};
+    State& state = Shared();
+    state.spawnError.clear();
+    const bool started = state.launcher ? state.launcher(argv) : SpawnDetached(argv);
+    if (!started)
+    {
+        std::string line = "Application: could not open " + Printable(address);
+        if (!state.spawnError.empty())
+            line += " (" + state.spawnError + ")";
+        Log::Warning(line);
+    }
+    return started;
+}
 } // namespace
 
 std::string Application::Version()
@@ -101,18 +118,29 @@ bool Application::OpenURL(std::string_view url)
         Log::Warning("Application: refusing to open a non-web address: " + Printable(url));
         return false;
     }
-    const std::vector<std::string> argv = {kBrowserOpener, std::string(url)};
-    State& state = Shared();
-    state.spawnError.clear();
-    const bool started = state.launcher ? state.launcher(argv) : SpawnDetached(argv);
-    if (!started)
+    return StartOpener(url);
+}
+
+bool Application::IsMailAddress(std::string_view url)
+{
+    constexpr std::string_view kScheme = "mailto:";
+    if (!WebUrl::Internal::StartsWithNoCase(url, kScheme))
+        return false;
+    const std::string_view rest = url.substr(kScheme.size());
+    for (char c : rest)
     {
-        std::string line = "Application: could not open " + Printable(url);
-        if (!state.spawnError.empty())
-            line += " (" + state.spawnError + ")";
-        Log::Warning(line);
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F)
+            return false;
     }
-    return started;
+    const std::string_view recipient = rest.substr(0, rest.find('?'));
+    const std::size_t at = recipient.find('@');
+    return at != std::string_view::npos && at > 0 && at + 1 < recipient.size();
+}
+
+bool Application::OpenAddress(std::string_view address)
+{
+    return IsMailAddress(address) ? StartOpener(address) : OpenURL(address);
 }
 
 void Application::SetLauncher(Launcher launcher)

@@ -46,6 +46,13 @@ public:
     /// anything else, or a failure to start the opener, logs a "WARNING: "
     /// line and returns false. True means the opener was started.
     static bool OpenURL(std::string_view url);
+    /// True for a "mailto:" address (any letter case) with a recipient that
+    /// holds an '@' and no blank or control character.
+    static bool IsMailAddress(std::string_view url);
+    /// Opens `address` with the same opener as OpenURL, accepting a mailto:
+    /// address as IsMailAddress does besides http and https URLs. Anything
+    /// else logs a "WARNING: " line and returns false.
+    static bool OpenAddress(std::string_view address);
 
     /// Replaces the program starter (tests record the argv instead of opening
     /// a browser). An empty launcher restores posix_spawnp.

@@ -35,11 +35,18 @@ SampleGlyphDrawer::SampleGlyphDrawer(const SampleGlyphDrawer& other)
     // A copy makes its own material copies when it becomes active; subscriptions are its own too.
 }
 
+SampleGlyphDrawer::BrushSource SampleGlyphDrawer::sceneBrush;
+
+const Material* SampleGlyphDrawer::ChosenBrush() const
+{
+    const BrushSource& source = panelBrush ? panelBrush : sceneBrush;
+    return source ? source() : nullptr;
+}
+
 Material SampleGlyphDrawer::ActiveBrush() const
 {
-    if (panelBrush)
-        if (const Material* brush = panelBrush())
-            return *brush;
+    if (const Material* brush = ChosenBrush())
+        return *brush;
     return defaultBrush;
 }
 
@@ -51,6 +58,10 @@ void SampleGlyphDrawer::OnEnable()
     const Material brush = ActiveBrush();
     drawMaterial = brush;
     morphMaterial = brush;
+    if (ChosenBrush())
+        for (StrokeGraphic* graphic : {targetGlyphGraphic.get(), currentGlyphGraphic.get(), currentStrokeGraphic.get()})
+            if (graphic)
+                graphic->color = Color::white();
     if (targetGlyphGraphic)
         targetGlyphGraphic->material = *morphMaterial;
     if (currentGlyphGraphic)

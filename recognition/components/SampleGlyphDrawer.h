@@ -38,6 +38,10 @@ public:
     float fadeOutDuration = 0.5f; ///< seconds of the tint fade (real time)
     /// The brush screen, when the scene has one; otherwise `defaultBrush` is used.
     BrushSource panelBrush;
+    /// The brush source of every drawer that has no `panelBrush` of its own (the game installs
+    /// one that finds its brushes screen). A brush from either source carries its own colours,
+    /// so the ink graphics are drawn untinted (white) with it.
+    static BrushSource sceneBrush;
     /// The brush drawn with when there is no brush screen.
     Material defaultBrush;
 
@@ -62,6 +66,9 @@ public:
     Material ActiveBrush() const;
 
 protected:
+    /// The brush of `panelBrush`, else of `sceneBrush`; null when neither gives one.
+    const Material* ChosenBrush() const;
+
     void OnEnable() override;
     void Start() override;
     void OnDestroy() override;

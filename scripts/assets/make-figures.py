@@ -26,7 +26,8 @@ KINDS = [
     ("duck", "ducks", "duck", (250, 200, 60)),
     ("chick", "chicks", "baby-chick", (255, 210, 70)),
     ("bee", "bees", "honeybee", (250, 190, 40)),
-    ("shell", "shells", "spiral-shell", (240, 180, 150)),
+    ("dolphin", "dolphins", "dolphin", (90, 170, 230)),
+    ("ladybird", "ladybirds", "lady-beetle", (230, 60, 50)),
 ]
 EXTRA = [("finger", "backhand-index-pointing-up"), ("finger-down", "backhand-index-pointing-down")]
 

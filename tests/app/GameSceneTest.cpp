@@ -7,11 +7,20 @@
 
 #include "exams/MathExams.h"
 #include "exams/OperandFold.h"
+#include "menus/FoldButton.h"
 #include "menus/GameMusic.h"
+#include "menus/MainPanel.h"
+#include "menus/SettingsPanel.h"
+#include "platform/engine/audio/AudioMixer.h"
+#include "platform/engine/ui/Toggle.h"
+#include "progress/SaveKeys.h"
 #include "platform/engine/Scene.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/LessonInfo.h"
+#include "progress/LessonInfoProgressBarGroup.h"
+#include "progress/LessonPanel.h"
+#include "platform/engine/ui/Button.h"
 #include "progress/PanelCompleted.h"
 #include "tests/exams/ExamTestSupport.h"
 
@@ -85,8 +94,19 @@ TEST_F(GameSceneTest, ALessonButtonOpensItsExamAndBackReturns)
 {
     LoadGame();
     EXPECT_FALSE(ExamScreen()->activeSelf());
-    LessonInfo* first = Object::FindObjectsOfType<LessonInfo>(true).front();
-    Tap(UiTest::PointInRect(first->transform(), {0.5f, 0.5f}));
+    // Every section starts folded: the child opens the first one by its header.
+    EXPECT_TRUE(Object::FindObjectsOfType<LessonInfo>().empty());
+    const FoldButton* section = Object::FindObjectOfType<FoldButton>();
+    ASSERT_NE(section, nullptr);
+    Tap(UiTest::PointInRect(section->foldButton->transform(), {0.5f, 0.5f}));
+    StepSeconds(1.1f);
+    const std::vector<LessonInfo*> shown = Object::FindObjectsOfType<LessonInfo>();
+    ASSERT_FALSE(shown.empty());
+    LessonInfo* first = shown.front();
+    EXPECT_EQ(first->gameObject()->GetComponentInParent<FoldButton>(), section);
+    const Button* button = first->GetComponentInChildren<Button>();
+    ASSERT_NE(button, nullptr);
+    Tap(UiTest::PointInRect(button->transform(), {0.5f, 0.5f}));
     StepFrames(1);
     ASSERT_TRUE(ExamScreen()->activeSelf());
     EXPECT_EQ(exams->LessonInfo.get(), first);
@@ -100,9 +120,33 @@ TEST_F(GameSceneTest, ALessonButtonOpensItsExamAndBackReturns)
 
     Tap(UiTest::PointInRect(exams->rootPanel->Find("Top Bar/Back Button")->transform(), {0.5f, 0.5f}));
     EXPECT_FALSE(ExamScreen()->activeSelf());
-    EXPECT_TRUE(first->gameObject()->activeInHierarchy()) << "the lesson list shows again";
+    EXPECT_TRUE(first->gameObject()->activeInHierarchy()) << "the lesson buttons show again";
     StepSeconds(1.1f);
     EXPECT_FLOAT_EQ(music->currentMusic->volume, 1.0f) << "and back in after it";
+}
+
+TEST_F(GameSceneTest, SavedSwitchesHoldFromTheStartAndTheSettingsTabChangesThem)
+{
+    SettingsStore::Current().SetInt(SaveKeys::MuteMusic, 1);
+    LoadGame();
+    float music = 1.0f;
+    float sounds = 1.0f;
+    AudioMixer::Music().GetFloat("Volume", music);
+    AudioMixer::Sounds().GetFloat("Volume", sounds);
+    EXPECT_FLOAT_EQ(music, -80.0f) << "the music stays silent before the settings are opened";
+    EXPECT_FLOAT_EQ(sounds, 0.0f);
+
+    // The child opens the settings tab and switches the music back on.
+    GameObject* tab = Object::FindObjectOfType<MainPanel>()->gameObject()->Find("Tab Bar/Tab Settings");
+    ASSERT_NE(tab, nullptr);
+    Tap(UiTest::PointInRect(tab->transform(), {0.5f, 0.5f}));
+    const SettingsPanel* settings = Object::FindObjectOfType<SettingsPanel>();
+    ASSERT_NE(settings, nullptr) << "the settings screen shows";
+    EXPECT_FALSE(settings->musicToggle->isOn());
+    Tap(UiTest::PointInRect(settings->musicToggle->transform(), {0.5f, 0.5f}));
+    EXPECT_EQ(SettingsStore::Current().GetInt(SaveKeys::MuteMusic, -1), 0);
+    AudioMixer::Music().GetFloat("Volume", music);
+    EXPECT_FLOAT_EQ(music, 0.0f);
 }
 
 TEST_F(GameSceneTest, TheStartLessonOpensAtOnce)
@@ -158,7 +202,14 @@ TEST_F(GameSceneTest, AWholeLessonExamWrittenDigitByDigit)
     StepFrames(2);
     EXPECT_FALSE(ExamScreen()->activeSelf());
     EXPECT_FALSE(completed->gameObject()->activeInHierarchy());
-    EXPECT_TRUE(lesson->gameObject()->activeInHierarchy());
+    // Back on the main screen, the lesson's button and its section count the finished exam.
+    auto* panel = dynamic_cast<LessonPanel*>(lesson);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->GetComponentInParent<MainPanel>(true)->gameObject()->activeInHierarchy());
+    EXPECT_FLOAT_EQ(panel->progressBar->fillAmount, 1.0f / static_cast<float>(lesson->exams.size()));
+    const auto* section = panel->GetComponentInParent<LessonInfoProgressBarGroup>(true);
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->progressText->text.rfind("1/", 0), 0u) << section->progressText->text;
 }
 
 #ifdef INKFISH_EXECUTABLE

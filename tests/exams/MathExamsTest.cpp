@@ -308,7 +308,8 @@ TEST_F(ExamScreenTest, WithoutACurrentLessonTheExamStillCompletes)
     Answer(5);
     ASSERT_TRUE(exams().ExamCompleted());
     EXPECT_TRUE(log.Contains("WARNING: Task is already finished"));
-    EXPECT_EQ(SettingsStore::Current().GetInt("Stars:Orphan_Test", -1), -1) << "nothing recorded";
+    EXPECT_EQ(SettingsStore::Current().GetInt("Stars:Orphan_Test", 0), 0) << "no stars recorded";
+    EXPECT_EQ(SettingsStore::Current().GetFloat("Progress:Orphan_Test", 0.0f), 0.0f);
     StepSeconds(1.3f);
     EXPECT_TRUE(Active(completed));
 }

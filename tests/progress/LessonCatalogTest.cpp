@@ -56,7 +56,7 @@ TEST(LessonCatalog, ShippedLessonsLoadAndEveryExamPlays)
         for (const auto& exam : lesson->exams)
         {
             SCOPED_TRACE(lesson->uniqueId + " / " + exam->name);
-            EXPECT_TRUE(exam->layoutType == LayoutType::Notebook || exam->layoutType == LayoutType::SingleNumber);
+            EXPECT_EQ(LessonCatalog::ShownLayouts().count(exam->layoutType), 1u);
             // The exam screen has one progress sound for each of ten questions.
             EXPECT_LE(exam->questionsCount, 10);
             for (std::uint64_t seed = 0; seed < 60; ++seed)
@@ -119,9 +119,12 @@ TEST(LessonCatalog, BadLessonIsLeftOutWithOneLineNamingFileAndField)
         {"negative operands",
          R"({"id": "l", "title": "T", "taskType": "Multiplication", "exams": [{"name": "E", "rightSideRange": [-3, 2]}]})",
          "lesson \"l\": exam \"E\": rightSideRange: below 0"},
-        {"layout without a page",
-         R"({"id": "l", "title": "T", "exams": [{"name": "E", "layoutType": "Figures"}]})",
-         "lesson \"l\": exam \"E\": layoutType: the game has no Figures page"},
+        {"more figures than a counting page has",
+         R"({"id": "l", "title": "T", "taskType": "EarlyMath", "exams": [{"name": "E", "layoutType": "CountAndWriteLayout", "questionsCount": 2, "predefinedQuestions": [[20], [21]]}]})",
+         "lesson \"l\": exam \"E\": question 2: a group of 21 figures, the page shows 1 to 20"},
+        {"count-and-write question of no figures",
+         R"({"id": "l", "title": "T", "taskType": "EarlyMath", "exams": [{"name": "E", "layoutType": "CountAndWriteLayout", "questionsCount": 1, "predefinedQuestions": [[0]]}]})",
+         "lesson \"l\": exam \"E\": question 1: a group of 0 figures, the page shows 1 to 20"},
         {"unknown layout",
          R"({"id": "l", "title": "T", "exams": [{"name": "E", "layoutType": 9}]})",
          "lesson \"l\": exam \"E\": layoutType: unknown layout 9"},

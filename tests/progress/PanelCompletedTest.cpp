@@ -129,6 +129,7 @@ protected:
     bool Shown(const Ref<GameObject>& object) const { return object && object->activeInHierarchy(); }
     void TapObject(GameObject& object) { Tap(UiTest::PointInRect(object.transform(), {0.5f, 0.5f})); }
     /// Runs frames until the continue button shows (at most `seconds`); returns the seconds run.
+    /// Then lets the button finish popping in, as a child's finger would.
     float RunUntilContinue(float seconds)
     {
         float run = 0.0f;
@@ -137,6 +138,7 @@ protected:
             StepFrames(1);
             run += kDefaultStepSeconds;
         }
+        StepSeconds(PanelCompleted::kPopInSeconds);
         return run;
     }
 
@@ -184,6 +186,8 @@ TEST_F(PanelCompletedTest, PointsCountUpThenThreeStarsFlyInThenTheGoalCircle)
     EXPECT_LT(rest, 1.9f);
     EXPECT_EQ(panel->amountText->text, "1");
     EXPECT_EQ(panel->dayText->text, "Day");
+    EXPECT_FLOAT_EQ(panel->continueButton->transform().localScale.x, 1.0f) << "popped in";
+    EXPECT_FLOAT_EQ(panel->popInCard->transform().localScale.x, 1.0f);
     EXPECT_FLOAT_EQ(panel->progressBar->fillAmount, 0.0f);
     EXPECT_TRUE(Shown(panel->dailyGoalText->gameObject()));
     EXPECT_EQ(panel->starsAnimator->GetCurrentAnimatorStateInfo(0).name, PanelCompleted::kCircleAnimationState);

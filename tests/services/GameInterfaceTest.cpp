@@ -5,6 +5,8 @@
 #include "platform/engine/ui/Canvas.h"
 #include "services/BlackBarHider.h"
 #include "services/FirebaseSystem.h"
+#include "services/AdSystem.h"
+#include "services/MobileNotificationManager.h"
 #include "tests/services/ServiceFakes.h"
 #include "tests/services/ServicesFixture.h"
 
@@ -26,6 +28,9 @@ protected:
         WriteBuiltIn(builtIn);
         StartServices([this, withAds](Scene& scene) {
             GameObject* services = scene.FindRoot("Services");
+            // The recording stand-ins take the places of the real components.
+            Object::DestroyImmediate(services->GetComponent<HyperCasual::AdSystem>());
+            Object::DestroyImmediate(services->GetComponent<HyperCasual::MobileNotificationManager>());
             if (withAds)
                 ads = services->AddComponent<FakeAds>();
             notifications = services->AddComponent<FakeNotifications>();

@@ -1,12 +1,15 @@
 #include "services/Loader.h"
 
+#include "menus/ParentalGate.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/device/Screen.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Toggle.h"
+#include "platform/system/Application.h"
 #include "services/FirebaseSystem.h"
 #include "services/GameInterface.h"
 #include "services/LoaderScene.h"
@@ -77,9 +80,24 @@ TEST_F(LoaderTest, FirstStartShowsThePopupAndAcceptingLoadsTheGame)
     TapObject(ToggleBox());
     run->StepFrames(2);
 
-    // The policy link opens nothing before the parental gate exists.
+    // The policy page opens only once a grown-up answered the parental gate.
+    std::vector<std::vector<std::string>> opened;
+    Application::SetLauncher([&](const std::vector<std::string>& argv) {
+        opened.push_back(argv);
+        return true;
+    });
     TapObject(Named("Popups/PrivacyPanel/PrivacyPolicyLink"));
-    EXPECT_TRUE(run->log.Contains("privacy policy link waits for the parental gate"));
+    ParentalGate* gate = ParentalGate::Find();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(gate->IsOpen());
+    EXPECT_TRUE(opened.empty());
+    for (int slot = 0; slot < ParentalGate::kAnswerCount; ++slot)
+        if (gate->offeredAnswer(slot) == gate->expectedAnswer())
+            TapObject(gate->answerButtons[static_cast<std::size_t>(slot)]->gameObject());
+    Application::SetLauncher({});
+    EXPECT_FALSE(gate->IsOpen());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].back(), HyperCasual::GameInterface::Instance()->urlPrivacy);
     EXPECT_FALSE(LoaderComponent()->isLoading());
 
     TapObject(AcceptButton());

@@ -363,8 +363,13 @@ TEST(SettingsStore, RefusedWriteIsKeptAndSavedLater)
     {
         LogCapture log;
         store->SetInt("score", 2); // waits for the busy time-out, then fails
-        EXPECT_TRUE(log.Contains("ERROR: settings " + file.string() + ": cannot write \"score\""));
+        store->SetInt("level", 5);
+        // Said once, however many writes fail.
+        EXPECT_EQ(log.Count("ERROR: settings " + file.string() + ": cannot write \"score\""), 1);
+        EXPECT_EQ(log.Count("cannot write"), 1);
+        EXPECT_TRUE(log.Contains("the game goes on with the values in memory"));
     }
+    EXPECT_EQ(store->GetInt("level", 0), 5);
     EXPECT_EQ(store->GetInt("score", 0), 2);
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
@@ -372,6 +377,7 @@ TEST(SettingsStore, RefusedWriteIsKeptAndSavedLater)
     store->Save();
     store.reset();
     EXPECT_EQ(SettingsStore::Open(file)->GetInt("score", 0), 2);
+    EXPECT_EQ(SettingsStore::Open(file)->GetInt("level", 0), 5);
 }
 
 TEST(SettingsStore, CurrentFallsBackToMemoryWithOneWarning)

@@ -105,6 +105,45 @@ TEST(Application, OpenURLRefusesEverythingButWebAddresses)
     EXPECT_FALSE(log.Contains("\n")) << "control characters of a refused address never reach the log";
 }
 
+TEST(Application, OpenAddressAddsMailToTheWebAddresses)
+{
+    RecordingLauncher launcher;
+    LogCapture log;
+    struct Case
+    {
+        std::string address;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"mailto:help@inkfish.org", true},
+        {"MAILTO:help@inkfish.org?subject=Inkfish%20Math", true},
+        {"https://inkfish.org/help", true},
+        {"mailto:", false},
+        {"mailto:help", false},
+        {"mailto:@inkfish.org", false},
+        {"mailto:help@", false},
+        {"mailto:help@inkfish.org?subject=a b", false},
+        {"mailto:help@inkfish.org\n--x", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.address);
+        launcher.calls.clear();
+        EXPECT_EQ(Application::OpenAddress(c.address), c.opened);
+        if (c.opened)
+        {
+            ASSERT_EQ(launcher.calls.size(), 1u);
+            EXPECT_EQ(launcher.calls[0], (std::vector<std::string>{"xdg-open", c.address}));
+        }
+        else
+        {
+            EXPECT_TRUE(launcher.calls.empty());
+        }
+    }
+}
+
 TEST(Application, OpenURLReportsALauncherFailure)
 {
     RecordingLauncher launcher(false);

@@ -1,0 +1,67 @@
+#include "app/GameScreens.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/log/Log.h"
+
+namespace
+{
+constexpr std::array<std::string_view, 4> kNames = {"main", "progress", "settings", "pets"};
+
+std::string& Start()
+{
+    static std::string name;
+    return name;
+}
+} // namespace
+
+std::span<const std::string_view> GameScreens::Names()
+{
+    return kNames;
+}
+
+bool GameScreens::IsKnown(std::string_view name)
+{
+    return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+}
+
+std::string GameScreens::NamesText()
+{
+    std::string text;
+    for (std::string_view name : kNames)
+        text += (text.empty() ? "" : ", ") + std::string(name);
+    return text;
+}
+
+void GameScreens::SetStartScreen(std::string name)
+{
+    Start() = std::move(name);
+}
+
+const std::string& GameScreens::StartScreen()
+{
+    return Start();
+}
+
+bool ScreenSwitcher::Show(std::string_view name)
+{
+    const auto it = screens.find(name);
+    if (it == screens.end() || !it->second)
+    {
+        Log::Warning("game: no screen \"" + std::string(name) + "\" in this build; showing the main screen");
+        return false;
+    }
+    it->second();
+    return true;
+}
+
+void ScreenSwitcher::Update()
+{
+    if (_started)
+        return;
+    _started = true;
+    const std::string& name = GameScreens::StartScreen();
+    if (!name.empty() && name != "main")
+        Show(name);
+}
