@@ -195,6 +195,8 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         }
         SetGameSceneStartLesson(options.lesson);
     }
+    // The data folder is chosen (StartLog above): the game learns the child's handwriting there.
+    SetGameSceneLearnsHandwriting(true);
     ConfigureServices(options);
 
     std::string error;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "exams/ExamScreen.h"
+#include "exams/PersonalHandwriting.h"
+#include "exams/RecognizeNumber.h"
 #include "exams/MathExams.h"
 #include "exams/internal/ShapeTextures.h"
 #include "platform/engine/Scene.h"
@@ -81,6 +83,20 @@ protected:
 };
 } // namespace
 
+namespace
+{
+bool& LearnsHandwriting()
+{
+    static bool learns = false;
+    return learns;
+}
+} // namespace
+
+void SetGameSceneLearnsHandwriting(bool learns)
+{
+    LearnsHandwriting() = learns;
+}
+
 void SetGameSceneStartLesson(std::string lessonId)
 {
     StartLesson() = std::move(lessonId);
@@ -108,6 +124,9 @@ void BuildGameScene(Scene& scene, const LessonCatalog& catalog)
     // The main screen is built first (drawn first) but needs the exam screen's driver: make
     // the exam screen, then move it above the main screen.
     ExamScreen exam = BuildExamScreen(canvas, *shapes);
+    if (LearnsHandwriting())
+        for (RecognizeNumber* field : exam.root->GetComponentsInChildren<RecognizeNumber>(true))
+            field->UsePersonalHandwriting(PersonalHandwriting::Shared());
     MainScreen main = BuildMainScreen(canvas, *shapes, catalog, exam.mathExams, exam.root);
     exam.root->AddComponent<CoversScreen>()->covered = main.root;
     exam.root->SetAsLastSibling();

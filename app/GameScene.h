@@ -17,6 +17,11 @@ void SetGameSceneStartLesson(std::string lessonId);
 /// The lesson set by SetGameSceneStartLesson.
 const std::string& GameSceneStartLesson();
 
+/// Whether the next game scenes' digit fields match against the child's own handwriting too
+/// and learn every drawing read right (the store lives in the data folder, so only the game
+/// itself turns this on, after it has chosen its data folder). Off by default.
+void SetGameSceneLearnsHandwriting(bool learns);
+
 /// Builds the game scene from `catalog` into `scene`.
 void BuildGameScene(Scene& scene, const LessonCatalog& catalog);
 /// The scene builder registered as "game" (the catalogue from the content folder).

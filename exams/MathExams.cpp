@@ -265,6 +265,12 @@ Routine MathExams::OnDrawn(RecognizeNumber* recognizeNumber, RecognitionType rec
             // The run is read as far as it goes; more digits than the answer has make it wrong.
             // A run too long for an int is wrong too.
             const bool correct = text.size() <= 9 && std::stoi(text) == expectedResult();
+            // Every digit of a right answer was read right: the drawing of each field of the run
+            // becomes one of the child's own templates (a field without a store learns nothing).
+            if (correct)
+                for (int j = i; j < i + static_cast<int>(text.size()); ++j)
+                    if (RecognizeNumber* field = _numbers[static_cast<std::size_t>(j)].get())
+                        field->LearnDrawing(field->currentNumber());
             OnResult(correct);
             co_return;
         }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "exams/PersonalHandwriting.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/LessonCatalog.h"
@@ -229,6 +230,9 @@ TEST(Autoplay, FirstStartAcceptsPrivacyThenPlaysALessonWithMistakesAndTheStoreAg
     auto store = SettingsStore::Open(folder / "data" / "settings.db");
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt(SaveKeys::TotalStars, 0), done.back().totalStars);
+    // Every right answer taught the fields the robot's own digits, kept in the data folder.
+    PersonalHandwriting learned(folder / "data" / PersonalHandwriting::kFileName);
+    EXPECT_FALSE(learned.Templates().Empty()) << "no drawing was learned";
 
     int right = 0, rightJudgedCorrect = 0, wrong = 0, wrongJudgedCorrect = 0;
     for (const Answer& a : Answers(output))
