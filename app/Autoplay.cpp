@@ -371,8 +371,12 @@ void Autoplay::LookAtMainScreen(double now)
             lessons.push_back(lesson);
     if (lessons.empty())
         return;
-    // Lessons in turn when none is named: the one after the lesson played last.
+    // None named: the first lesson not yet complete today, in main-screen order; once every
+    // lesson is complete, the one after the lesson played last.
     std::string wanted = _options.lesson;
+    for (std::size_t i = 0; wanted.empty() && i < lessons.size(); ++i)
+        if (lessons[i]->GetLessonProgress() < 1.0f)
+            wanted = lessons[i]->uniqueId;
     if (wanted.empty())
     {
         std::size_t next = 0;
@@ -404,7 +408,10 @@ void Autoplay::LookAtMainScreen(double now)
         return;
     }
     if (PressWhenInView(*button, now))
+    {
+        Log::Info("autoplay tap lesson=" + target->uniqueId);
         _notBefore = now + 4.0 * kSettleSeconds;
+    }
 }
 
 bool Autoplay::PressWhenInView(Button& button, double now)

@@ -5,12 +5,15 @@
 /// exam driver's expected answer, writes that answer digit by digit with real handwriting taken
 /// from a UNIPEN file, waits for the judgement, and moves on: a new attempt with other samples
 /// when a field shows no number (three attempts, then the skip button), the continue button of
-/// the completed screen, then the lesson's button on the main screen again (or the next
-/// lesson's), unfolding its section and scrolling the list like a finger would. On a
+/// the completed screen, then back on the main screen the button of the lesson named by
+/// --autoplay-lesson, or else of the first lesson not yet complete today (main-screen order;
+/// once all are, the one after the lesson played last), unfolding its section and scrolling the
+/// list like a finger would. On a
 /// tap-answer page it taps the button that shows the expected number. It also accepts the
 /// privacy popup of a first start (ticks the box, then presses the button, found by name).
 ///
-/// Log lines (one per attempt, one per finished exam):
+/// Log lines (one per lesson button pressed, per attempt, per finished exam):
+///   autoplay tap lesson=<id>
 ///   autoplay answer lesson=<id> question=<k> expected=<n> wrote=<n> verdict=<correct|wrong|unread>
 ///   autoplay exam done lesson=<id> stars=<s> total_stars=<TotalStars after the exam>
 ///   autoplay privacy accepted
@@ -36,7 +39,7 @@ class RectTransform;
 
 struct AutoplayOptions
 {
-    /// The lesson to play again and again; empty plays the lessons in turn.
+    /// The lesson to play again and again; empty: the first lesson not yet complete today.
     std::string lesson;
     /// Chance (0 to 1) of writing a wrong number before the right one.
     double mistakes = 0.0;

@@ -316,7 +316,7 @@ std::string Usage(std::string_view program)
   --autoplay FILE     a robot child plays: it writes each answer with handwritten
                       digits from this UNIPEN file through real pointer events
   --autoplay-lesson ID  the lesson the robot plays again and again (default:
-                      every lesson in turn)
+                      the first lesson not yet complete today)
   --autoplay-mistakes P  chance (0 to 1) that the robot first writes a wrong number
   --seed N            seed the random numbers
   --window WxH        window size in pixels (default 600x800)

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/engine/util/Clock.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/LessonCatalog.h"
@@ -165,6 +166,39 @@ std::vector<std::string> RobotArgs(const fs::path& data, const std::string& fram
              std::string("--data-dir"), data.string()})
         args.push_back(a);
     return args;
+}
+
+// From the main screen the robot presses the first lesson not complete today: with every exam
+// of the first lesson done today, it unfolds the first section and taps the second lesson.
+TEST(Autoplay, ThePressedLessonIsTheFirstNotCompleteToday)
+{
+    if (!fs::exists(Handwriting()))
+        GTEST_SKIP() << "no handwriting data at " << Handwriting() << "; the robot needs real digits";
+    const LessonCatalog catalog = LessonCatalog::Load(fs::path(INKFISH_SOURCE_DIR) / "content" / "lessons");
+    const std::vector<const LessonDefinition*> lessons = catalog.Lessons();
+    ASSERT_GE(lessons.size(), 2u);
+    const fs::path folder = FreshFolder("first");
+    {
+        fs::create_directories(folder / "data");
+        auto store = SettingsStore::Open(folder / "data" / "settings.db");
+        ASSERT_TRUE(store);
+        store->SetString(SaveKeys::GoalDate, Clock::Current().UtcNow().Date().ToIsoDate());
+        store->SetInt(SaveKeys::LastGoal, 4);
+        for (const auto& exam : lessons[0]->exams)
+            store->SetFloat(SaveKeys::Progress(exam->name), 1.0f);
+    }
+    std::vector<std::string> args = kFastRun;
+    for (const std::string& a : {std::string("--autoplay"), Handwriting().string(), std::string("--frames"),
+             std::string("200"), std::string("--data-dir"), (folder / "data").string()})
+        args.push_back(a);
+    ASSERT_EQ(RunProgram(args, folder / "out.txt"), 0);
+    const std::string output = ReadFile(folder / "out.txt");
+    const std::vector<std::string> taps = Lines(output, "autoplay tap lesson=");
+    ASSERT_EQ(taps.size(), 1u) << output;
+    EXPECT_EQ(taps[0], "autoplay tap lesson=" + lessons[1]->uniqueId);
+    EXPECT_NE(output.find("autoplay answer lesson=" + lessons[1]->uniqueId + " "), std::string::npos)
+        << "its exam opened: " << output;
+    fs::remove_all(folder);
 }
 
 TEST(Autoplay, UnreadableHandwritingIsOneLineAndExitTwo)
