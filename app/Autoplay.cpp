@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "exams/FiguresTapAnswerExamLayout.h"
+#include "exams/HowToWriteExamLayout.h"
 #include "exams/MathExams.h"
 #include "exams/MessagePopupWithEmojis.h"
 #include "exams/RecognizeNumber.h"
@@ -125,6 +126,7 @@ void Autoplay::Feed(double now, PointerQueue& queue)
         queue.Push(_pending.front());
         _pending.pop_front();
     }
+    NoticeErasing();
     if (!_pending.empty())
         return;
     if (_phase == Phase::AwaitVerdict)
@@ -224,6 +226,8 @@ bool Autoplay::LookAtExam(double now)
         _mistakeMadeOnQuestion = false;
         _lastUnread = false;
     }
+    if (LookAtLetsLearn(*exams, now))
+        return true;
     const int expected = exams->expectedResult();
     if (fields.empty())
         if (auto* tapPage = dynamic_cast<FiguresTapAnswerExamLayout*>(exams->activeLayout()))
@@ -302,6 +306,7 @@ bool Autoplay::TapAnswer(FiguresTapAnswerExamLayout& page, const std::string& le
     attempt.question = question;
     attempt.expected = expected;
     attempt.wrote = expected;
+    attempt.tapped = true;
     Button* target = nullptr;
     for (const auto& [button, number] : shown)
         if (number == expected)
@@ -334,6 +339,31 @@ bool Autoplay::TapAnswer(FiguresTapAnswerExamLayout& page, const std::string& le
     return true;
 }
 
+bool Autoplay::LookAtLetsLearn(MathExams& exams, double now)
+{
+    // The how-to-write page opens under its "let's learn" overlay: a tap anywhere closes it.
+    const auto* page = dynamic_cast<const HowToWriteExamLayout*>(exams.activeLayout());
+    GameObject* panel = page ? page->letsLearnPanel.get() : nullptr;
+    if (!panel || !panel->activeInHierarchy())
+        return false;
+    Log::Info("autoplay lets learn dismissed");
+    Tap(panel->transform(), now + kSettleSeconds);
+    _notBefore = now + 2.0 * kSettleSeconds;
+    return true;
+}
+
+void Autoplay::NoticeErasing()
+{
+    const auto* page = Object::FindObjectOfType<HowToWriteExamLayout>();
+    if (!page || page->erasedCount() == _erasedSeen)
+        return;
+    _erasedSeen = page->erasedCount();
+    const MathExams* exams = page->mathExams.get();
+    const std::string lesson = exams && exams->LessonInfo ? exams->LessonInfo->uniqueId : std::string("?");
+    Log::Info("autoplay erased lesson=" + lesson + " question=" + Digits(exams ? exams->currentTask() : -1)
+        + " field=" + Digits(page->lastErasedField()) + " wrote=" + Digits(page->lastErasedDigit()));
+}
+
 void Autoplay::JudgeAttempt(double now)
 {
     MathExams* exams = Object::FindObjectOfType<MathExams>();
@@ -351,7 +381,8 @@ void Autoplay::JudgeAttempt(double now)
         return;
 
     Log::Info("autoplay answer lesson=" + _attempt.lesson + " question=" + Digits(_attempt.question) + " expected="
-        + Digits(_attempt.expected) + " wrote=" + Digits(_attempt.wrote) + " verdict=" + verdict);
+        + Digits(_attempt.expected) + " wrote=" + (_attempt.tapped ? "tap:" : "")
+        + Digits(_attempt.wrote) + " verdict=" + verdict);
     const std::string_view v = verdict;
     _lastUnread = v == "unread";
     if (v == "correct")

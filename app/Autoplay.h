@@ -97,6 +97,7 @@ private:
         int question = -1;
         int expected = 0;
         int wrote = 0;
+        bool tapped = false;     ///< answered by tapping the button that shows `wrote`
         bool deliberate = false; ///< a wrong number on purpose
         double deadline = 0.0;
     };
@@ -113,6 +114,10 @@ private:
     /// The tap-answer page: taps the button that shows the expected number.
     bool TapAnswer(FiguresTapAnswerExamLayout& page, const std::string& lesson, int question, int expected, double now);
     void JudgeAttempt(double now);
+    /// Taps the how-to-write page's "let's learn" overlay away; true when it did.
+    bool LookAtLetsLearn(MathExams& exams, double now);
+    /// Logs the digits the how-to-write page erased since the last look.
+    void NoticeErasing();
 
     /// Queues writing `number` into the fields, digit i into fields[i]; returns the time of the
     /// last finger-up.
@@ -141,6 +146,7 @@ private:
     int _attemptsOnQuestion = 0;
     int _questionOfAttempts = -1;
     bool _mistakeMadeOnQuestion = false;
+    int _erasedSeen = 0; ///< erasures of the how-to-write page already logged
     /// The last attempt on the question was unread (its fields may still show numbers).
     bool _lastUnread = false;
     bool _completedLogged = false;
