@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "exams/FiguresTapAnswerExamLayout.h"
@@ -10,6 +11,7 @@
 #include "exams/MessagePopupWithEmojis.h"
 #include "exams/RecognizeNumber.h"
 #include "menus/FoldButton.h"
+#include "menus/ParentalGate.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/RectTransform.h"
@@ -18,10 +20,13 @@
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/log/Log.h"
+#include "platform/sdk/IronSource.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/LessonInfo.h"
 #include "progress/PanelCompleted.h"
 #include "progress/SaveKeys.h"
+#include "services/AdSystem.h"
+#include "services/CrossPromo.h"
 #include "services/LoaderScene.h"
 #include "tools/inkmatch/Unipen.h"
 
@@ -145,7 +150,8 @@ void Autoplay::Feed(double now, PointerQueue& queue)
 
 void Autoplay::Look(double now)
 {
-    if (LookAtPrivacy(now) || LookAtCompleted(now) || LookAtExam(now))
+    if (LookAtAd(now) || LookAtGate(now) || LookAtCrossPromo(now) || LookAtPrivacy(now) || LookAtCompleted(now)
+        || LookAtExam(now))
         return;
     LookAtMainScreen(now);
 }
@@ -174,6 +180,7 @@ bool Autoplay::LookAtCompleted(double now)
     if (!completed || !completed->isActiveAndEnabled())
     {
         _completedLogged = false;
+        _doubleAsked = false;
         return false;
     }
     if (!_completedLogged && completed->LessonInfo)
@@ -182,6 +189,16 @@ bool Autoplay::LookAtCompleted(double now)
         _lastLesson = completed->LessonInfo->uniqueId;
         Log::Info("autoplay exam done lesson=" + _lastLesson + " stars=" + Digits(completed->LessonInfo->Stars())
             + " total_stars=" + Digits(SettingsStore::Current().GetInt(SaveKeys::TotalStars, 0)));
+    }
+    // A child watches the offered video for double stars, once per finished exam.
+    Button* twice = completed->doubleCoinsButton.get();
+    if (!_doubleAsked && twice && Shown(twice->gameObject()) && twice->IsInteractable()
+        && Shown(completed->continueButton.get()))
+    {
+        _doubleAsked = true;
+        Tap(twice->transform(), now + kSettleSeconds);
+        _notBefore = now + 4.0 * kSettleSeconds;
+        return true;
     }
     if (Shown(completed->continueButton.get()))
     {
@@ -362,6 +379,71 @@ void Autoplay::NoticeErasing()
     const std::string lesson = exams && exams->LessonInfo ? exams->LessonInfo->uniqueId : std::string("?");
     Log::Info("autoplay erased lesson=" + lesson + " question=" + Digits(exams ? exams->currentTask() : -1)
         + " field=" + Digits(page->lastErasedField()) + " wrote=" + Digits(page->lastErasedDigit()));
+}
+
+bool Autoplay::LookAtAd(double now)
+{
+    HyperCasual::AdSystem* ads = HyperCasual::AdSystem::Instance();
+    if (_adClosed)
+    {
+        // A closed video is told once its answer came (at once, or after a late reward's wait).
+        if (_adKind == "rewarded" && ads && ads->hasPendingReward())
+            return true;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", _adSeconds);
+        const bool rewarded = _adKind == "rewarded" && ads && ads->lastRewardAnswer().value_or(false);
+        Log::Info("autoplay ad kind=" + _adKind + " place=" + _adPlace + " closed_after=" + seconds
+            + " rewarded=" + (rewarded ? "1" : "0"));
+        _adClosed = false;
+    }
+    const std::string_view kind = Sdk::IronSource::FullScreenKind();
+    if (kind.empty())
+        return false;
+    // Interstitials are closed as soon as their button wakes; videos are watched to the end.
+    Selectable* close = FindSelectable(Sdk::IronSource::kCloseButtonName);
+    if (!close || (kind == "rewarded" && !Sdk::IronSource::VideoFinished()))
+        return true;
+    _adKind = std::string(kind);
+    _adPlace = ads ? ads->shownPlace() : std::string("unknown");
+    _adSeconds = Sdk::IronSource::ShownSeconds();
+    _adClosed = true;
+    Tap(close->transform(), now + 0.1);
+    _notBefore = now + kSettleSeconds;
+    return true;
+}
+
+bool Autoplay::LookAtGate(double now)
+{
+    ParentalGate* gate = ParentalGate::Find();
+    if (!gate || !gate->IsOpen())
+        return false;
+    // Only a grown-up (`--autoplay-parent`) knows the product; a child taps another number.
+    for (int slot = 0; slot < ParentalGate::kAnswerCount; ++slot)
+    {
+        Button* answer = gate->answerButtons[static_cast<std::size_t>(slot)].get();
+        if (answer && (gate->offeredAnswer(slot) == gate->expectedAnswer()) == _options.parent)
+        {
+            Log::Info(std::string("autoplay gate passed=") + (_options.parent ? "1" : "0"));
+            Tap(answer->transform(), now + kSettleSeconds);
+            _notBefore = now + 3.0 * kSettleSeconds;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool Autoplay::LookAtCrossPromo(double now)
+{
+    HyperCasual::CrossPromoDialog* dialog = HyperCasual::CrossPromoDialog::Instance();
+    if (!dialog || !Shown(dialog->bg_cover.get()))
+        return false;
+    // The bright icon in the middle is what a child taps.
+    if (Selectable* icon = FindSelectable(HyperCasual::CrossPromoDialog::kIconButtonName))
+    {
+        Tap(icon->transform(), now + kSettleSeconds);
+        _notBefore = now + 3.0 * kSettleSeconds;
+    }
+    return true;
 }
 
 void Autoplay::JudgeAttempt(double now)

@@ -17,6 +17,11 @@
 ///   autoplay answer lesson=<id> question=<k> expected=<n> wrote=<n> verdict=<correct|wrong|unread>
 ///   autoplay exam done lesson=<id> stars=<s> total_stars=<TotalStars after the exam>
 ///   autoplay privacy accepted
+/// It watches the video the completed screen offers for double stars (to its end), closes
+/// interstitials as soon as their close button wakes, taps a cross-promotion dialog, and
+/// answers the parental gate wrongly unless it plays the parent (`--autoplay-parent`):
+///   autoplay ad kind=<interstitial|rewarded> place=<place> closed_after=<seconds> rewarded=<0|1>
+///   autoplay gate passed=<0|1>
 
 #include <array>
 #include <cstdint>
@@ -45,6 +50,8 @@ struct AutoplayOptions
     double mistakes = 0.0;
     /// Seeds the order of the handwriting samples and the mistakes.
     std::uint64_t seed = 0;
+    /// Answers the parental gate rightly, as a grown-up would (`--autoplay-parent`).
+    bool parent = false;
 };
 
 /// One handwritten digit: strokes of points in the tablet's units (y up).
@@ -107,6 +114,10 @@ private:
     void Look(double now);
     bool LookAtPrivacy(double now);
     bool LookAtCompleted(double now);
+    /// A house ad on screen: waits, closes it when it may, logs it.
+    bool LookAtAd(double now);
+    bool LookAtGate(double now);
+    bool LookAtCrossPromo(double now);
     bool LookAtExam(double now);
     void LookAtMainScreen(double now);
     /// Presses `button`, or first scrolls its list so that it is in view; true when pressed.
@@ -150,6 +161,11 @@ private:
     /// The last attempt on the question was unread (its fields may still show numbers).
     bool _lastUnread = false;
     bool _completedLogged = false;
+    bool _doubleAsked = false;
+    bool _adClosed = false;
+    std::string _adKind;
+    std::string _adPlace;
+    float _adSeconds = 0.0f;
     std::string _lastLesson;
     int _scrolls = 0;
     std::vector<std::string> _warned;
