@@ -23,7 +23,10 @@
 #include "platform/sdk/IronSource.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/LessonInfo.h"
+#include "progress/DecoUIItem.h"
 #include "progress/PanelCompleted.h"
+#include "progress/PanelGift.h"
+#include "progress/PanelPets.h"
 #include "progress/SaveKeys.h"
 #include "services/AdSystem.h"
 #include "services/CrossPromo.h"
@@ -150,7 +153,7 @@ void Autoplay::Feed(double now, PointerQueue& queue)
 
 void Autoplay::Look(double now)
 {
-    if (LookAtAd(now) || LookAtGate(now) || LookAtCrossPromo(now) || LookAtPrivacy(now) || LookAtCompleted(now)
+    if (LookAtAd(now) || LookAtGate(now) || LookAtCrossPromo(now) || LookAtPrivacy(now) || LookAtGift(now) || LookAtCompleted(now)
         || LookAtExam(now))
         return;
     LookAtMainScreen(now);
@@ -169,6 +172,36 @@ bool Autoplay::LookAtPrivacy(double now)
     {
         Tap(agree->transform(), now + kSettleSeconds);
         _notBefore = now + 2.0 * kSettleSeconds;
+        return true;
+    }
+    return false;
+}
+
+bool Autoplay::LookAtGift(double now)
+{
+    PanelGift* gift = Object::FindObjectOfType<PanelGift>();
+    if (gift && gift->content && gift->content->activeInHierarchy() && gift->collectButton)
+    {
+        if (!gift->IsGiftOpened())
+        {
+            const DecoUIItem* deco = gift->CurrentGift();
+            _giftLog = deco ? "kind=deco name=" + deco->pictureName : std::string("kind=star name=star");
+        }
+        else if (!_giftLog.empty())
+        {
+            Log::Info("autoplay gift collected " + _giftLog);
+            _giftLog.clear();
+        }
+        Tap(gift->collectButton->transform(), now + kSettleSeconds);
+        _notBefore = now + 4.0 * kSettleSeconds;
+        return true;
+    }
+    // A decoration gift shows the aquarium, over the lessons: back to them.
+    PanelPets* pets = Object::FindObjectOfType<PanelPets>();
+    if (pets && pets->isActiveAndEnabled() && pets->backButton)
+    {
+        Tap(pets->backButton->transform(), now + kSettleSeconds);
+        _notBefore = now + 3.0 * kSettleSeconds;
         return true;
     }
     return false;

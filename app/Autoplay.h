@@ -17,6 +17,7 @@
 ///   autoplay answer lesson=<id> question=<k> expected=<n> wrote=<n> verdict=<correct|wrong|unread>
 ///   autoplay exam done lesson=<id> stars=<s> total_stars=<TotalStars after the exam>
 ///   autoplay privacy accepted
+///   autoplay gift collected kind=<star|deco> name=<star|picture name>
 /// It watches the video the completed screen offers for double stars (to its end), closes
 /// interstitials as soon as their close button wakes, taps a cross-promotion dialog, and
 /// answers the parental gate wrongly unless it plays the parent (`--autoplay-parent`):
@@ -110,10 +111,15 @@ private:
     };
 
     Autoplay(std::array<std::vector<AutoplayDigitSample>, 10> samples, AutoplayOptions options);
+    /// What the open gift box holds, logged when it is collected ("" while none is open).
+    std::string _giftLog;
 
     void Look(double now);
     bool LookAtPrivacy(double now);
     bool LookAtCompleted(double now);
+    /// The gift popup: opens the box, then collects (logs the gift); back from the aquarium a
+    /// decoration gift opened.
+    bool LookAtGift(double now);
     /// A house ad on screen: waits, closes it when it may, logs it.
     bool LookAtAd(double now);
     bool LookAtGate(double now);
