@@ -201,6 +201,50 @@ TEST(Autoplay, ThePressedLessonIsTheFirstNotCompleteToday)
     fs::remove_all(folder);
 }
 
+TEST(Autoplay, TheDoubleStarsVideoDoublesOnlyWhenAnAdFills)
+{
+    if (!fs::exists(Handwriting()))
+        GTEST_SKIP() << "no handwriting data at " << Handwriting() << "; the robot needs real digits";
+    static const std::regex adLine(
+        R"(autoplay ad kind=rewarded place=Rewarded_Video_ID closed_after=(\d+\.\d) rewarded=1)");
+    for (const char* fill : {"fill=1", "fill=0"})
+    {
+        SCOPED_TRACE(fill);
+        const fs::path folder = FreshFolder(std::string("ads-") + fill);
+        // Through the loader: no ad may be asked for before the privacy popup is accepted.
+        std::vector<std::string> args = RobotArgs(folder / "data", "1700", "5");
+        const auto scene = std::find(args.begin(), args.end(), "--scene");
+        ASSERT_NE(scene, args.end());
+        args.erase(scene, scene + 2);
+        args.insert(args.end(), {"--ads", fill});
+        ASSERT_EQ(RunProgram(args, folder / "out.txt"), 0);
+        const std::string output = ReadFile(folder / "out.txt");
+        const std::vector<ExamDone> done = ExamsDone(output);
+        ASSERT_GE(done.size(), 1u) << output;
+        const std::vector<std::string> ads = Lines(output, "autoplay ad ");
+        auto store = SettingsStore::Open(folder / "data" / "settings.db");
+        ASSERT_TRUE(store);
+        // Each watched video doubles the exam just finished: exams in order, one video each at most.
+        int expected = 0;
+        for (std::size_t i = 0; i < done.size(); ++i)
+            expected += done[i].stars * (i < ads.size() ? 2 : 1);
+        EXPECT_EQ(store->GetInt(SaveKeys::TotalStars, 0), expected) << output;
+        if (std::string_view(fill) == "fill=1")
+        {
+            ASSERT_GE(ads.size(), done.size() - 1) << "a finished exam's video was not watched\n" << output;
+            for (const std::string& ad : ads)
+            {
+                std::smatch m;
+                ASSERT_TRUE(std::regex_match(ad, m, adLine)) << ad;
+                EXPECT_GE(std::stod(m[1]), 5.0) << "closed before the shortest video ends";
+            }
+            EXPECT_LT(output.find("privacy accepted"), output.find("IronSource: init")) << output;
+        }
+        else
+            EXPECT_TRUE(ads.empty()) << output;
+    }
+}
+
 TEST(Autoplay, UnreadableHandwritingIsOneLineAndExitTwo)
 {
     const fs::path folder = FreshFolder("bad");
@@ -262,7 +306,11 @@ TEST(Autoplay, FirstStartAcceptsPrivacyThenPlaysALessonWithMistakesAndTheStoreAg
     ASSERT_GE(done.size(), 1u) << output;
     auto store = SettingsStore::Open(folder / "data" / "settings.db");
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->GetInt(SaveKeys::TotalStars, 0), done.back().totalStars);
+    // A video watched for double stars after the last exam adds its stars once more.
+    const std::size_t lastDone = output.rfind("autoplay exam done ");
+    const bool doubledAfter = output.find("autoplay ad kind=rewarded", lastDone) != std::string::npos
+        && output.find("rewarded=1", lastDone) != std::string::npos;
+    EXPECT_EQ(store->GetInt(SaveKeys::TotalStars, 0), done.back().totalStars + (doubledAfter ? done.back().stars : 0));
 
     int right = 0, rightJudgedCorrect = 0, wrong = 0, wrongJudgedCorrect = 0;
     for (const Answer& a : Answers(output))
