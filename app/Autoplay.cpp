@@ -23,7 +23,9 @@
 #include "platform/sdk/IronSource.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/LessonInfo.h"
+#include "menus/FooterMenu.h"
 #include "progress/DecoUIItem.h"
+#include "progress/PanelBrush.h"
 #include "progress/PanelCompleted.h"
 #include "progress/PanelGift.h"
 #include "progress/PanelPets.h"
@@ -58,6 +60,14 @@ Selectable* FindSelectable(std::string_view name)
         if (selectable->gameObject()->name == name && selectable->IsInteractable())
             return selectable;
     return nullptr;
+}
+
+bool IsUnder(const GameObject* object, const GameObject* ancestor)
+{
+    for (const GameObject* o = object; o; o = o->parent())
+        if (o == ancestor)
+            return true;
+    return false;
 }
 
 Vector2 Centre(const RectTransform& rect)
@@ -153,8 +163,11 @@ void Autoplay::Feed(double now, PointerQueue& queue)
 
 void Autoplay::Look(double now)
 {
+    NoticePurchase();
     if (LookAtAd(now) || LookAtGate(now) || LookAtCrossPromo(now) || LookAtPrivacy(now) || LookAtGift(now) || LookAtCompleted(now)
         || LookAtExam(now))
+        return;
+    if (_options.shop && LookAtShop(now))
         return;
     LookAtMainScreen(now);
 }
@@ -200,11 +213,107 @@ bool Autoplay::LookAtGift(double now)
     PanelPets* pets = Object::FindObjectOfType<PanelPets>();
     if (pets && pets->isActiveAndEnabled() && pets->backButton)
     {
+        if (_options.shop && LookAtShop(now))
+            return true;
         Tap(pets->backButton->transform(), now + kSettleSeconds);
         _notBefore = now + 3.0 * kSettleSeconds;
         return true;
     }
     return false;
+}
+
+void Autoplay::NoticePurchase()
+{
+    if (_boughtName.empty())
+        return;
+    const bool owned = _boughtKind == "brush"
+        ? SettingsStore::Current().GetInt(_boughtName, 0) == 1
+        : SettingsStore::Current().GetInt(std::string(DecoUIItem::PREFIX_PURCHASED) + _boughtName, 0) == 1;
+    if (owned)
+        Log::Info("autoplay bought " + _boughtKind + "=" + _boughtName + " stars=" + Digits(_starsBefore) + "->"
+            + Digits(SettingsStore::Current().GetInt(SaveKeys::TotalStars, 0)));
+    _boughtName.clear();
+}
+
+bool Autoplay::LookAtShop(double now)
+{
+    const int stars = SettingsStore::Current().GetInt(SaveKeys::TotalStars, 0);
+    // The cheapest locked brush (all cost the same: the first locked one).
+    PanelBrush* brushes = Object::FindObjectOfType<PanelBrush>(true);
+    const Material* brush = nullptr;
+    if (brushes)
+        for (const Material& candidate : brushes->brushes)
+            if (!brush && !brushes->IsBrushUnlocked(candidate))
+                brush = &candidate;
+    const bool brushWanted = brush && stars >= PanelBrush::kBrushPrice;
+    if (brushes && brushes->isActiveAndEnabled())
+    {
+        Selectable* target = brushWanted ? FindSelectable("Brush " + brush->name) : FindSelectable("Brushes Back");
+        if (!target)
+            return false;
+        if (brushWanted)
+        {
+            _boughtKind = "brush";
+            _boughtName = brush->name;
+            _starsBefore = stars;
+        }
+        Tap(target->transform(), now + kSettleSeconds);
+        _notBefore = now + 3.0 * kSettleSeconds;
+        return true;
+    }
+    if (brushWanted)
+        if (Selectable* open = FindSelectable("Brushes Button"))
+        {
+            Tap(open->transform(), now + kSettleSeconds);
+            _notBefore = now + 3.0 * kSettleSeconds;
+            return true;
+        }
+
+    // The cheapest decoration bought with stars that the balance covers.
+    PanelPets* pets = Object::FindObjectOfType<PanelPets>(true);
+    if (!pets)
+        return false;
+    DecoUIItem* deco = nullptr;
+    for (DecoUIItem* candidate : pets->DecoItems())
+        if (!candidate->unlockWithVideo && !candidate->IsItemPurchased() && candidate->priceInStars <= stars
+            && (!deco || candidate->priceInStars < deco->priceInStars))
+            deco = candidate;
+    if (!deco)
+        return false; // the aquarium, if open, is left by LookAtGift
+    if (!pets->isActiveAndEnabled())
+    {
+        FooterMenu* footer = Object::FindObjectOfType<FooterMenu>();
+        if (!footer || static_cast<int>(footer->footerCategories.size()) <= FooterMenu::kPetsTab)
+            return false;
+        Button* tab = footer->footerCategories[FooterMenu::kPetsTab].button.get();
+        if (!tab || !Shown(tab->gameObject()))
+            return false;
+        Tap(tab->transform(), now + kSettleSeconds);
+        _notBefore = now + 3.0 * kSettleSeconds;
+        return true;
+    }
+    Button* button = deco->button.get();
+    if (!button)
+        return false;
+    if (!Shown(button->gameObject()))
+    {
+        // Its page is hidden: the page's category tab first.
+        for (std::size_t c = 0; c < pets->decoCategories.size(); ++c)
+            if (GameObject* page = pets->decoCategories[c].get(); page && IsUnder(deco->gameObject(), page))
+                if (Selectable* tab = FindSelectable("Category " + Digits(static_cast<int>(c))))
+                {
+                    Tap(tab->transform(), now + kSettleSeconds);
+                    _notBefore = now + 2.0 * kSettleSeconds;
+                    return true;
+                }
+        return false;
+    }
+    _boughtKind = "deco";
+    _boughtName = deco->pictureName;
+    _starsBefore = stars;
+    Tap(button->transform(), now + kSettleSeconds);
+    _notBefore = now + 3.0 * kSettleSeconds;
+    return true;
 }
 
 bool Autoplay::LookAtCompleted(double now)

@@ -18,6 +18,9 @@
 ///   autoplay exam done lesson=<id> stars=<s> total_stars=<TotalStars after the exam>
 ///   autoplay privacy accepted
 ///   autoplay gift collected kind=<star|deco> name=<star|picture name>
+/// With `--autoplay-shop` it also buys brushes and decorations as its stars allow:
+///   autoplay bought brush=<name> stars=<before>-><after>
+///   autoplay bought deco=<picture name> stars=<before>-><after>
 /// It watches the video the completed screen offers for double stars (to its end), closes
 /// interstitials as soon as their close button wakes, taps a cross-promotion dialog, and
 /// answers the parental gate wrongly unless it plays the parent (`--autoplay-parent`):
@@ -53,6 +56,8 @@ struct AutoplayOptions
     std::uint64_t seed = 0;
     /// Answers the parental gate rightly, as a grown-up would (`--autoplay-parent`).
     bool parent = false;
+    /// Spends stars on brushes and decorations whenever they suffice (`--autoplay-shop`).
+    bool shop = false;
 };
 
 /// One handwritten digit: strokes of points in the tablet's units (y up).
@@ -113,6 +118,9 @@ private:
     Autoplay(std::array<std::vector<AutoplayDigitSample>, 10> samples, AutoplayOptions options);
     /// What the open gift box holds, logged when it is collected ("" while none is open).
     std::string _giftLog;
+    /// The brush or decoration the last shop tap bought ("" for none), and the balance before.
+    std::string _boughtKind, _boughtName;
+    int _starsBefore = 0;
 
     void Look(double now);
     bool LookAtPrivacy(double now);
@@ -120,6 +128,11 @@ private:
     /// The gift popup: opens the box, then collects (logs the gift); back from the aquarium a
     /// decoration gift opened.
     bool LookAtGift(double now);
+    /// With `shop`: buys the cheapest locked brush, then the cheapest decoration the balance
+    /// covers, opening and closing their screens by their buttons; true when it acted.
+    bool LookAtShop(double now);
+    /// Logs a purchase the last shop tap made, once the store shows it.
+    void NoticePurchase();
     /// A house ad on screen: waits, closes it when it may, logs it.
     bool LookAtAd(double now);
     bool LookAtGate(double now);

@@ -130,6 +130,7 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         robot.lesson = options.autoplayLesson;
         robot.mistakes = options.autoplayMistakes;
         robot.parent = options.autoplayParent;
+        robot.shop = options.autoplayShop;
         robot.seed = options.seed.value_or(0);
         autoplay = Autoplay::Load(options.autoplay, robot, error);
         if (!autoplay)
