@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "exams/FiguresTapAnswerExamLayout.h"
+#include "exams/HowToWriteExamLayout.h"
 #include "exams/MathExams.h"
 #include "exams/MessagePopupWithEmojis.h"
 #include "exams/RecognizeNumber.h"
 #include "menus/FoldButton.h"
+#include "menus/ParentalGate.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/RectTransform.h"
@@ -17,10 +20,18 @@
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/log/Log.h"
+#include "platform/sdk/IronSource.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/LessonInfo.h"
+#include "menus/FooterMenu.h"
+#include "progress/DecoUIItem.h"
+#include "progress/PanelBrush.h"
 #include "progress/PanelCompleted.h"
+#include "progress/PanelGift.h"
+#include "progress/PanelPets.h"
 #include "progress/SaveKeys.h"
+#include "services/AdSystem.h"
+#include "services/CrossPromo.h"
 #include "services/LoaderScene.h"
 #include "tools/inkmatch/Unipen.h"
 
@@ -49,6 +60,14 @@ Selectable* FindSelectable(std::string_view name)
         if (selectable->gameObject()->name == name && selectable->IsInteractable())
             return selectable;
     return nullptr;
+}
+
+bool IsUnder(const GameObject* object, const GameObject* ancestor)
+{
+    for (const GameObject* o = object; o; o = o->parent())
+        if (o == ancestor)
+            return true;
+    return false;
 }
 
 Vector2 Centre(const RectTransform& rect)
@@ -125,6 +144,7 @@ void Autoplay::Feed(double now, PointerQueue& queue)
         queue.Push(_pending.front());
         _pending.pop_front();
     }
+    NoticeErasing();
     if (!_pending.empty())
         return;
     if (_phase == Phase::AwaitVerdict)
@@ -143,7 +163,11 @@ void Autoplay::Feed(double now, PointerQueue& queue)
 
 void Autoplay::Look(double now)
 {
-    if (LookAtPrivacy(now) || LookAtCompleted(now) || LookAtExam(now))
+    NoticePurchase();
+    if (LookAtAd(now) || LookAtGate(now) || LookAtCrossPromo(now) || LookAtPrivacy(now) || LookAtGift(now) || LookAtCompleted(now)
+        || LookAtExam(now))
+        return;
+    if (_options.shop && LookAtShop(now))
         return;
     LookAtMainScreen(now);
 }
@@ -166,12 +190,139 @@ bool Autoplay::LookAtPrivacy(double now)
     return false;
 }
 
+bool Autoplay::LookAtGift(double now)
+{
+    PanelGift* gift = Object::FindObjectOfType<PanelGift>();
+    if (gift && gift->content && gift->content->activeInHierarchy() && gift->collectButton)
+    {
+        if (!gift->IsGiftOpened())
+        {
+            const DecoUIItem* deco = gift->CurrentGift();
+            _giftLog = deco ? "kind=deco name=" + deco->pictureName : std::string("kind=star name=star");
+        }
+        else if (!_giftLog.empty())
+        {
+            Log::Info("autoplay gift collected " + _giftLog);
+            _giftLog.clear();
+        }
+        Tap(gift->collectButton->transform(), now + kSettleSeconds);
+        _notBefore = now + 4.0 * kSettleSeconds;
+        return true;
+    }
+    // A decoration gift shows the aquarium, over the lessons: back to them.
+    PanelPets* pets = Object::FindObjectOfType<PanelPets>();
+    if (pets && pets->isActiveAndEnabled() && pets->backButton)
+    {
+        if (_options.shop && LookAtShop(now))
+            return true;
+        Tap(pets->backButton->transform(), now + kSettleSeconds);
+        _notBefore = now + 3.0 * kSettleSeconds;
+        return true;
+    }
+    return false;
+}
+
+void Autoplay::NoticePurchase()
+{
+    if (_boughtName.empty())
+        return;
+    const bool owned = _boughtKind == "brush"
+        ? SettingsStore::Current().GetInt(_boughtName, 0) == 1
+        : SettingsStore::Current().GetInt(std::string(DecoUIItem::PREFIX_PURCHASED) + _boughtName, 0) == 1;
+    if (owned)
+        Log::Info("autoplay bought " + _boughtKind + "=" + _boughtName + " stars=" + Digits(_starsBefore) + "->"
+            + Digits(SettingsStore::Current().GetInt(SaveKeys::TotalStars, 0)));
+    _boughtName.clear();
+}
+
+bool Autoplay::LookAtShop(double now)
+{
+    const int stars = SettingsStore::Current().GetInt(SaveKeys::TotalStars, 0);
+    // The cheapest locked brush (all cost the same: the first locked one).
+    PanelBrush* brushes = Object::FindObjectOfType<PanelBrush>(true);
+    const Material* brush = nullptr;
+    if (brushes)
+        for (const Material& candidate : brushes->brushes)
+            if (!brush && !brushes->IsBrushUnlocked(candidate))
+                brush = &candidate;
+    const bool brushWanted = brush && stars >= PanelBrush::kBrushPrice;
+    if (brushes && brushes->isActiveAndEnabled())
+    {
+        Selectable* target = brushWanted ? FindSelectable("Brush " + brush->name) : FindSelectable("Brushes Back");
+        if (!target)
+            return false;
+        if (brushWanted)
+        {
+            _boughtKind = "brush";
+            _boughtName = brush->name;
+            _starsBefore = stars;
+        }
+        Tap(target->transform(), now + kSettleSeconds);
+        _notBefore = now + 3.0 * kSettleSeconds;
+        return true;
+    }
+    if (brushWanted)
+        if (Selectable* open = FindSelectable("Brushes Button"))
+        {
+            Tap(open->transform(), now + kSettleSeconds);
+            _notBefore = now + 3.0 * kSettleSeconds;
+            return true;
+        }
+
+    // The cheapest decoration bought with stars that the balance covers.
+    PanelPets* pets = Object::FindObjectOfType<PanelPets>(true);
+    if (!pets)
+        return false;
+    DecoUIItem* deco = nullptr;
+    for (DecoUIItem* candidate : pets->DecoItems())
+        if (!candidate->unlockWithVideo && !candidate->IsItemPurchased() && candidate->priceInStars <= stars
+            && (!deco || candidate->priceInStars < deco->priceInStars))
+            deco = candidate;
+    if (!deco)
+        return false; // the aquarium, if open, is left by LookAtGift
+    if (!pets->isActiveAndEnabled())
+    {
+        FooterMenu* footer = Object::FindObjectOfType<FooterMenu>();
+        if (!footer || static_cast<int>(footer->footerCategories.size()) <= FooterMenu::kPetsTab)
+            return false;
+        Button* tab = footer->footerCategories[FooterMenu::kPetsTab].button.get();
+        if (!tab || !Shown(tab->gameObject()))
+            return false;
+        Tap(tab->transform(), now + kSettleSeconds);
+        _notBefore = now + 3.0 * kSettleSeconds;
+        return true;
+    }
+    Button* button = deco->button.get();
+    if (!button)
+        return false;
+    if (!Shown(button->gameObject()))
+    {
+        // Its page is hidden: the page's category tab first.
+        for (std::size_t c = 0; c < pets->decoCategories.size(); ++c)
+            if (GameObject* page = pets->decoCategories[c].get(); page && IsUnder(deco->gameObject(), page))
+                if (Selectable* tab = FindSelectable("Category " + Digits(static_cast<int>(c))))
+                {
+                    Tap(tab->transform(), now + kSettleSeconds);
+                    _notBefore = now + 2.0 * kSettleSeconds;
+                    return true;
+                }
+        return false;
+    }
+    _boughtKind = "deco";
+    _boughtName = deco->pictureName;
+    _starsBefore = stars;
+    Tap(button->transform(), now + kSettleSeconds);
+    _notBefore = now + 3.0 * kSettleSeconds;
+    return true;
+}
+
 bool Autoplay::LookAtCompleted(double now)
 {
     PanelCompleted* completed = Object::FindObjectOfType<PanelCompleted>();
     if (!completed || !completed->isActiveAndEnabled())
     {
         _completedLogged = false;
+        _doubleAsked = false;
         return false;
     }
     if (!_completedLogged && completed->LessonInfo)
@@ -180,6 +331,16 @@ bool Autoplay::LookAtCompleted(double now)
         _lastLesson = completed->LessonInfo->uniqueId;
         Log::Info("autoplay exam done lesson=" + _lastLesson + " stars=" + Digits(completed->LessonInfo->Stars())
             + " total_stars=" + Digits(SettingsStore::Current().GetInt(SaveKeys::TotalStars, 0)));
+    }
+    // A child watches the offered video for double stars, once per finished exam.
+    Button* twice = completed->doubleCoinsButton.get();
+    if (!_doubleAsked && twice && Shown(twice->gameObject()) && twice->IsInteractable()
+        && Shown(completed->continueButton.get()))
+    {
+        _doubleAsked = true;
+        Tap(twice->transform(), now + kSettleSeconds);
+        _notBefore = now + 4.0 * kSettleSeconds;
+        return true;
     }
     if (Shown(completed->continueButton.get()))
     {
@@ -224,6 +385,8 @@ bool Autoplay::LookAtExam(double now)
         _mistakeMadeOnQuestion = false;
         _lastUnread = false;
     }
+    if (LookAtLetsLearn(*exams, now))
+        return true;
     const int expected = exams->expectedResult();
     if (fields.empty())
         if (auto* tapPage = dynamic_cast<FiguresTapAnswerExamLayout*>(exams->activeLayout()))
@@ -302,6 +465,7 @@ bool Autoplay::TapAnswer(FiguresTapAnswerExamLayout& page, const std::string& le
     attempt.question = question;
     attempt.expected = expected;
     attempt.wrote = expected;
+    attempt.tapped = true;
     Button* target = nullptr;
     for (const auto& [button, number] : shown)
         if (number == expected)
@@ -334,6 +498,96 @@ bool Autoplay::TapAnswer(FiguresTapAnswerExamLayout& page, const std::string& le
     return true;
 }
 
+bool Autoplay::LookAtLetsLearn(MathExams& exams, double now)
+{
+    // The how-to-write page opens under its "let's learn" overlay: a tap anywhere closes it.
+    const auto* page = dynamic_cast<const HowToWriteExamLayout*>(exams.activeLayout());
+    GameObject* panel = page ? page->letsLearnPanel.get() : nullptr;
+    if (!panel || !panel->activeInHierarchy())
+        return false;
+    Log::Info("autoplay lets learn dismissed");
+    Tap(panel->transform(), now + kSettleSeconds);
+    _notBefore = now + 2.0 * kSettleSeconds;
+    return true;
+}
+
+void Autoplay::NoticeErasing()
+{
+    const auto* page = Object::FindObjectOfType<HowToWriteExamLayout>();
+    if (!page || page->erasedCount() == _erasedSeen)
+        return;
+    _erasedSeen = page->erasedCount();
+    const MathExams* exams = page->mathExams.get();
+    const std::string lesson = exams && exams->LessonInfo ? exams->LessonInfo->uniqueId : std::string("?");
+    Log::Info("autoplay erased lesson=" + lesson + " question=" + Digits(exams ? exams->currentTask() : -1)
+        + " field=" + Digits(page->lastErasedField()) + " wrote=" + Digits(page->lastErasedDigit()));
+}
+
+bool Autoplay::LookAtAd(double now)
+{
+    HyperCasual::AdSystem* ads = HyperCasual::AdSystem::Instance();
+    if (_adClosed)
+    {
+        // A closed video is told once its answer came (at once, or after a late reward's wait).
+        if (_adKind == "rewarded" && ads && ads->hasPendingReward())
+            return true;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", _adSeconds);
+        const bool rewarded = _adKind == "rewarded" && ads && ads->lastRewardAnswer().value_or(false);
+        Log::Info("autoplay ad kind=" + _adKind + " place=" + _adPlace + " closed_after=" + seconds
+            + " rewarded=" + (rewarded ? "1" : "0"));
+        _adClosed = false;
+    }
+    const std::string_view kind = Sdk::IronSource::FullScreenKind();
+    if (kind.empty())
+        return false;
+    // Interstitials are closed as soon as their button wakes; videos are watched to the end.
+    Selectable* close = FindSelectable(Sdk::IronSource::kCloseButtonName);
+    if (!close || (kind == "rewarded" && !Sdk::IronSource::VideoFinished()))
+        return true;
+    _adKind = std::string(kind);
+    _adPlace = ads ? ads->shownPlace() : std::string("unknown");
+    _adSeconds = Sdk::IronSource::ShownSeconds();
+    _adClosed = true;
+    Tap(close->transform(), now + 0.1);
+    _notBefore = now + kSettleSeconds;
+    return true;
+}
+
+bool Autoplay::LookAtGate(double now)
+{
+    ParentalGate* gate = ParentalGate::Find();
+    if (!gate || !gate->IsOpen())
+        return false;
+    // Only a grown-up (`--autoplay-parent`) knows the product; a child taps another number.
+    for (int slot = 0; slot < ParentalGate::kAnswerCount; ++slot)
+    {
+        Button* answer = gate->answerButtons[static_cast<std::size_t>(slot)].get();
+        if (answer && (gate->offeredAnswer(slot) == gate->expectedAnswer()) == _options.parent)
+        {
+            Log::Info(std::string("autoplay gate passed=") + (_options.parent ? "1" : "0"));
+            Tap(answer->transform(), now + kSettleSeconds);
+            _notBefore = now + 3.0 * kSettleSeconds;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool Autoplay::LookAtCrossPromo(double now)
+{
+    HyperCasual::CrossPromoDialog* dialog = HyperCasual::CrossPromoDialog::Instance();
+    if (!dialog || !Shown(dialog->bg_cover.get()))
+        return false;
+    // The bright icon in the middle is what a child taps.
+    if (Selectable* icon = FindSelectable(HyperCasual::CrossPromoDialog::kIconButtonName))
+    {
+        Tap(icon->transform(), now + kSettleSeconds);
+        _notBefore = now + 3.0 * kSettleSeconds;
+    }
+    return true;
+}
+
 void Autoplay::JudgeAttempt(double now)
 {
     MathExams* exams = Object::FindObjectOfType<MathExams>();
@@ -351,7 +605,8 @@ void Autoplay::JudgeAttempt(double now)
         return;
 
     Log::Info("autoplay answer lesson=" + _attempt.lesson + " question=" + Digits(_attempt.question) + " expected="
-        + Digits(_attempt.expected) + " wrote=" + Digits(_attempt.wrote) + " verdict=" + verdict);
+        + Digits(_attempt.expected) + " wrote=" + (_attempt.tapped ? "tap:" : "")
+        + Digits(_attempt.wrote) + " verdict=" + verdict);
     const std::string_view v = verdict;
     _lastUnread = v == "unread";
     if (v == "correct")
@@ -371,8 +626,12 @@ void Autoplay::LookAtMainScreen(double now)
             lessons.push_back(lesson);
     if (lessons.empty())
         return;
-    // Lessons in turn when none is named: the one after the lesson played last.
+    // None named: the first lesson not yet complete today, in main-screen order; once every
+    // lesson is complete, the one after the lesson played last.
     std::string wanted = _options.lesson;
+    for (std::size_t i = 0; wanted.empty() && i < lessons.size(); ++i)
+        if (lessons[i]->GetLessonProgress() < 1.0f)
+            wanted = lessons[i]->uniqueId;
     if (wanted.empty())
     {
         std::size_t next = 0;
@@ -404,7 +663,10 @@ void Autoplay::LookAtMainScreen(double now)
         return;
     }
     if (PressWhenInView(*button, now))
+    {
+        Log::Info("autoplay tap lesson=" + target->uniqueId);
         _notBefore = now + 4.0 * kSettleSeconds;
+    }
 }
 
 bool Autoplay::PressWhenInView(Button& button, double now)

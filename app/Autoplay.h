@@ -5,15 +5,27 @@
 /// exam driver's expected answer, writes that answer digit by digit with real handwriting taken
 /// from a UNIPEN file, waits for the judgement, and moves on: a new attempt with other samples
 /// when a field shows no number (three attempts, then the skip button), the continue button of
-/// the completed screen, then the lesson's button on the main screen again (or the next
-/// lesson's), unfolding its section and scrolling the list like a finger would. On a
+/// the completed screen, then back on the main screen the button of the lesson named by
+/// --autoplay-lesson, or else of the first lesson not yet complete today (main-screen order;
+/// once all are, the one after the lesson played last), unfolding its section and scrolling the
+/// list like a finger would. On a
 /// tap-answer page it taps the button that shows the expected number. It also accepts the
 /// privacy popup of a first start (ticks the box, then presses the button, found by name).
 ///
-/// Log lines (one per attempt, one per finished exam):
+/// Log lines (one per lesson button pressed, per attempt, per finished exam):
+///   autoplay tap lesson=<id>
 ///   autoplay answer lesson=<id> question=<k> expected=<n> wrote=<n> verdict=<correct|wrong|unread>
 ///   autoplay exam done lesson=<id> stars=<s> total_stars=<TotalStars after the exam>
 ///   autoplay privacy accepted
+///   autoplay gift collected kind=<star|deco> name=<star|picture name>
+/// With `--autoplay-shop` it also buys brushes and decorations as its stars allow:
+///   autoplay bought brush=<name> stars=<before>-><after>
+///   autoplay bought deco=<picture name> stars=<before>-><after>
+/// It watches the video the completed screen offers for double stars (to its end), closes
+/// interstitials as soon as their close button wakes, taps a cross-promotion dialog, and
+/// answers the parental gate wrongly unless it plays the parent (`--autoplay-parent`):
+///   autoplay ad kind=<interstitial|rewarded> place=<place> closed_after=<seconds> rewarded=<0|1>
+///   autoplay gate passed=<0|1>
 
 #include <array>
 #include <cstdint>
@@ -36,12 +48,16 @@ class RectTransform;
 
 struct AutoplayOptions
 {
-    /// The lesson to play again and again; empty plays the lessons in turn.
+    /// The lesson to play again and again; empty: the first lesson not yet complete today.
     std::string lesson;
     /// Chance (0 to 1) of writing a wrong number before the right one.
     double mistakes = 0.0;
     /// Seeds the order of the handwriting samples and the mistakes.
     std::uint64_t seed = 0;
+    /// Answers the parental gate rightly, as a grown-up would (`--autoplay-parent`).
+    bool parent = false;
+    /// Spends stars on brushes and decorations whenever they suffice (`--autoplay-shop`).
+    bool shop = false;
 };
 
 /// One handwritten digit: strokes of points in the tablet's units (y up).
@@ -94,15 +110,33 @@ private:
         int question = -1;
         int expected = 0;
         int wrote = 0;
+        bool tapped = false;     ///< answered by tapping the button that shows `wrote`
         bool deliberate = false; ///< a wrong number on purpose
         double deadline = 0.0;
     };
 
     Autoplay(std::array<std::vector<AutoplayDigitSample>, 10> samples, AutoplayOptions options);
+    /// What the open gift box holds, logged when it is collected ("" while none is open).
+    std::string _giftLog;
+    /// The brush or decoration the last shop tap bought ("" for none), and the balance before.
+    std::string _boughtKind, _boughtName;
+    int _starsBefore = 0;
 
     void Look(double now);
     bool LookAtPrivacy(double now);
     bool LookAtCompleted(double now);
+    /// The gift popup: opens the box, then collects (logs the gift); back from the aquarium a
+    /// decoration gift opened.
+    bool LookAtGift(double now);
+    /// With `shop`: buys the cheapest locked brush, then the cheapest decoration the balance
+    /// covers, opening and closing their screens by their buttons; true when it acted.
+    bool LookAtShop(double now);
+    /// Logs a purchase the last shop tap made, once the store shows it.
+    void NoticePurchase();
+    /// A house ad on screen: waits, closes it when it may, logs it.
+    bool LookAtAd(double now);
+    bool LookAtGate(double now);
+    bool LookAtCrossPromo(double now);
     bool LookAtExam(double now);
     void LookAtMainScreen(double now);
     /// Presses `button`, or first scrolls its list so that it is in view; true when pressed.
@@ -110,6 +144,10 @@ private:
     /// The tap-answer page: taps the button that shows the expected number.
     bool TapAnswer(FiguresTapAnswerExamLayout& page, const std::string& lesson, int question, int expected, double now);
     void JudgeAttempt(double now);
+    /// Taps the how-to-write page's "let's learn" overlay away; true when it did.
+    bool LookAtLetsLearn(MathExams& exams, double now);
+    /// Logs the digits the how-to-write page erased since the last look.
+    void NoticeErasing();
 
     /// Queues writing `number` into the fields, digit i into fields[i]; returns the time of the
     /// last finger-up.
@@ -138,9 +176,15 @@ private:
     int _attemptsOnQuestion = 0;
     int _questionOfAttempts = -1;
     bool _mistakeMadeOnQuestion = false;
+    int _erasedSeen = 0; ///< erasures of the how-to-write page already logged
     /// The last attempt on the question was unread (its fields may still show numbers).
     bool _lastUnread = false;
     bool _completedLogged = false;
+    bool _doubleAsked = false;
+    bool _adClosed = false;
+    std::string _adKind;
+    std::string _adPlace;
+    float _adSeconds = 0.0f;
     std::string _lastLesson;
     int _scrolls = 0;
     std::vector<std::string> _warned;

@@ -162,6 +162,18 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
                 return result;
             o.autoplayLesson = v;
         }
+        else if (flag == "--autoplay-parent")
+        {
+            if (!noValue())
+                return result;
+            o.autoplayParent = true;
+        }
+        else if (flag == "--autoplay-shop")
+        {
+            if (!noValue())
+                return result;
+            o.autoplayShop = true;
+        }
         else if (flag == "--autoplay-mistakes")
         {
             double chance = 0.0;
@@ -316,8 +328,10 @@ std::string Usage(std::string_view program)
   --autoplay FILE     a robot child plays: it writes each answer with handwritten
                       digits from this UNIPEN file through real pointer events
   --autoplay-lesson ID  the lesson the robot plays again and again (default:
-                      every lesson in turn)
+                      the first lesson not yet complete today)
   --autoplay-mistakes P  chance (0 to 1) that the robot first writes a wrong number
+  --autoplay-parent   the robot answers the parental gate as a grown-up would
+  --autoplay-shop     the robot also buys brushes and decorations with its stars
   --seed N            seed the random numbers
   --window WxH        window size in pixels (default 600x800)
   --database-url URL  read the remote configuration from this realtime database

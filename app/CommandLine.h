@@ -58,6 +58,10 @@ struct LaunchOptions
     std::string autoplayLesson;
     /// Chance (0 to 1) that the robot writes a wrong number before the right one.
     double autoplayMistakes = 0.0;
+    /// The robot answers the parental gate rightly (`--autoplay-parent`).
+    bool autoplayParent = false;
+    /// The robot buys brushes and decorations as its stars allow (`--autoplay-shop`).
+    bool autoplayShop = false;
     /// Seed of the random source; none seeds from the clock.
     std::optional<std::uint64_t> seed;
     /// Address of the remote configuration database (`--database-url`); empty

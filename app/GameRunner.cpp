@@ -143,6 +143,8 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         AutoplayOptions robot;
         robot.lesson = options.autoplayLesson;
         robot.mistakes = options.autoplayMistakes;
+        robot.parent = options.autoplayParent;
+        robot.shop = options.autoplayShop;
         robot.seed = options.seed.value_or(0);
         autoplay = Autoplay::Load(options.autoplay, robot, error);
         if (!autoplay)

@@ -405,9 +405,9 @@ MainScreen BuildMainScreen(GameObject* canvas, ShapeTextures& shapes, const Less
     shapes.VerticalGradient(sea, kSeaBottom, kSeaTop);
 
     GameObject* title = Box(screen.root, "Title", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {kWidth, kTitleHeight});
-    Picture(Box(title, "Mascot", {0.0f, 0.5f}, {0.5f, 0.5f}, {200.0f, -10.0f}, {250.0f, 250.0f}),
-        "pictures/mascot/octopus-happy", {250.0f, 250.0f});
-    AddLabel(Box(title, "Name", {0.0f, 0.5f}, {0.0f, 0.5f}, {360.0f, 0.0f}, {1100.0f, 200.0f}), "Inkfish Math", 136,
+    Picture(Box(title, "Mascot", {0.0f, 0.5f}, {0.5f, 0.5f}, {170.0f, -10.0f}, {240.0f, 240.0f}),
+        "pictures/mascot/octopus-happy", {240.0f, 240.0f});
+    AddLabel(Box(title, "Name", {0.0f, 0.5f}, {0.0f, 0.5f}, {310.0f, 0.0f}, {780.0f, 200.0f}), "Inkfish Math", 112,
         TextAnchor::MiddleLeft, kWhite);
 
     // The tap sound lives beside the screen: a lesson button's tap hides the screen at once

@@ -142,7 +142,8 @@ BrushesScreen::Built BrushesScreen::Build(GameObject* canvas, ShapeTextures& sha
     GameObject* content = Placed(built.root, "Content", {0.5f, 0.5f}, {0.0f, 0.0f}, kDesign);
     content->AddComponent<FitInside>()->designSize = kDesign;
 
-    SoundContaner* tap = SoundContaner::AddTo(*built.root->CreateChild("Tap Sound"),
+    // The tap sound lives beside the screen: the back button closes it in the same click.
+    SoundContaner* tap = SoundContaner::AddTo(*canvas->CreateChild("Brushes Tap Sound"),
         std::array<std::string_view, 1>{GameSounds::kButtonTap});
     auto* panel = built.root->AddComponent<PanelBrush>();
     built.panel = panel;

@@ -11,6 +11,7 @@
 #include "platform/storage/SettingsStore.h"
 #include "progress/DailyGoalTracker.h"
 #include "progress/LessonInfo.h"
+#include "progress/PanelGift.h"
 #include "progress/SaveKeys.h"
 #include "services/GameInterface.h"
 
@@ -243,11 +244,22 @@ void PanelCompleted::OnClosePressed()
     if (hideOnComplete)
         hideOnComplete->SetActive(false);
 
-    // The gift popup does not exist yet. The first-lesson gift is kept for when it does:
-    // "FirstGift" stays 0, so no interstitial is offered in its place either.
+    // The first lesson gives a gift instead of an interstitial. Without a gift popup in the
+    // scene "FirstGift" stays 0, so the gift waits for a scene that has one.
     SettingsStore& store = SettingsStore::Current();
+    PanelGift* gift = Object::FindObjectOfType<PanelGift>(true);
     if (store.GetInt(SaveKeys::FirstGift, 0) == 0)
-        Warn("no gift popup: the first-lesson gift waits for it");
+    {
+        if (gift)
+        {
+            gift->AddDailyGoalGift();
+            if (gift->GetDailyGoalGiftCount() > 0)
+                gift->Show(true);
+            store.SetInt(SaveKeys::FirstGift, 1);
+        }
+        else
+            Warn("no gift popup: the first-lesson gift waits for it");
+    }
     else if (!_rewardedAdPlayed)
     {
         if (services)
@@ -256,7 +268,12 @@ void PanelCompleted::OnClosePressed()
             Warn("no game interface: no interstitial is offered");
     }
     if (dailyGoalText && dailyGoalText->text == goalCompletedText)
-        Warn("no gift popup: the daily goal gift is not shown");
+    {
+        if (!gift)
+            Warn("no gift popup: the daily goal gift is not shown");
+        else if (gift->GetAvailableGiftsCount() > 0)
+            gift->Show(true);
+    }
 
     gameObject()->SetActive(false);
 }

@@ -248,7 +248,8 @@ PanelPets* PetsScreen::Build(GameObject* page, ShapeTextures& shapes, FooterMenu
     auto* panel = screen->AddComponent<PanelPets>();
     panel->footerMenu = footer;
     panel->defaultCategory = 0;
-    SoundContaner* tap = SoundContaner::AddTo(*screen->CreateChild("Tap Sound"),
+    // The tap sound lives beside the page: the back button hides the page in the same click.
+    SoundContaner* tap = SoundContaner::AddTo(*page->parent()->CreateChild("Pets Tap Sound"),
         std::array<std::string_view, 1>{GameSounds::kButtonTap});
     panel->categorySwitchSound = SoundContaner::AddTo(*screen->CreateChild("Category Sound"),
         std::array<std::string_view, 1>{GameSounds::kPop});

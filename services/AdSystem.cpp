@@ -9,6 +9,8 @@
 #include "services/FirebaseSystem.h"
 #include "services/Loader.h"
 
+#include <cstdio>
+
 namespace HyperCasual
 {
 
@@ -208,6 +210,10 @@ void AdSystem::OnInterstitialOpened()
 {
     LogPlace("showad_interstitial", interstitialPlace);
     _shownPlace = interstitialPlace;
+    char line[96];
+    std::snprintf(line, sizeof line, "AdSystem: interstitial at %.1f s (cooldown %.0f s)", Time::timeAsDouble(),
+        static_cast<double>(interstitialCooldownInSeconds));
+    Log::Info(line);
     interstitialAdOpen = true;
     interstitialPlace = "unknown";
 }

@@ -15,12 +15,15 @@
 
 namespace
 {
-/// Texture pixels per reference unit: the canvas follows the window's width, so a picture
-/// drawn at this density is shown about pixel for pixel (bounded for odd windows).
+/// Texture pixels per reference unit: the game canvas fits the whole reference into the window
+/// (CanvasFit), so a picture drawn at this density is shown about pixel for pixel (bounded
+/// for odd windows).
 float PixelsPerUnit()
 {
-    const float width = static_cast<float>(Screen::width());
-    return std::clamp(width / CanvasScaler::kReferenceResolution.x, 0.2f, 2.0f);
+    const Vector2 reference = CanvasScaler::kReferenceResolution;
+    const float scale = std::min(static_cast<float>(Screen::width()) / reference.x,
+        static_cast<float>(Screen::height()) / reference.y);
+    return std::clamp(scale, 0.2f, 2.0f);
 }
 } // namespace
 

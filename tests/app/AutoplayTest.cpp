@@ -24,6 +24,7 @@
 
 #include "app/CommandLine.h"
 #include "exams/PersonalHandwriting.h"
+#include "platform/engine/util/Clock.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/LessonCatalog.h"
@@ -168,6 +169,83 @@ std::vector<std::string> RobotArgs(const fs::path& data, const std::string& fram
     return args;
 }
 
+// From the main screen the robot presses the first lesson not complete today: with every exam
+// of the first lesson done today, it unfolds the first section and taps the second lesson.
+TEST(Autoplay, ThePressedLessonIsTheFirstNotCompleteToday)
+{
+    if (!fs::exists(Handwriting()))
+        GTEST_SKIP() << "no handwriting data at " << Handwriting() << "; the robot needs real digits";
+    const LessonCatalog catalog = LessonCatalog::Load(fs::path(INKFISH_SOURCE_DIR) / "content" / "lessons");
+    const std::vector<const LessonDefinition*> lessons = catalog.Lessons();
+    ASSERT_GE(lessons.size(), 2u);
+    const fs::path folder = FreshFolder("first");
+    {
+        fs::create_directories(folder / "data");
+        auto store = SettingsStore::Open(folder / "data" / "settings.db");
+        ASSERT_TRUE(store);
+        store->SetString(SaveKeys::GoalDate, Clock::Current().UtcNow().Date().ToIsoDate());
+        store->SetInt(SaveKeys::LastGoal, 4);
+        for (const auto& exam : lessons[0]->exams)
+            store->SetFloat(SaveKeys::Progress(exam->name), 1.0f);
+    }
+    std::vector<std::string> args = kFastRun;
+    for (const std::string& a : {std::string("--autoplay"), Handwriting().string(), std::string("--frames"),
+             std::string("200"), std::string("--data-dir"), (folder / "data").string()})
+        args.push_back(a);
+    ASSERT_EQ(RunProgram(args, folder / "out.txt"), 0);
+    const std::string output = ReadFile(folder / "out.txt");
+    const std::vector<std::string> taps = Lines(output, "autoplay tap lesson=");
+    ASSERT_EQ(taps.size(), 1u) << output;
+    EXPECT_EQ(taps[0], "autoplay tap lesson=" + lessons[1]->uniqueId);
+    EXPECT_NE(output.find("autoplay answer lesson=" + lessons[1]->uniqueId + " "), std::string::npos)
+        << "its exam opened: " << output;
+    fs::remove_all(folder);
+}
+
+TEST(Autoplay, TheDoubleStarsVideoDoublesOnlyWhenAnAdFills)
+{
+    if (!fs::exists(Handwriting()))
+        GTEST_SKIP() << "no handwriting data at " << Handwriting() << "; the robot needs real digits";
+    static const std::regex adLine(
+        R"(autoplay ad kind=rewarded place=Rewarded_Video_ID closed_after=(\d+\.\d) rewarded=1)");
+    for (const char* fill : {"fill=1", "fill=0"})
+    {
+        SCOPED_TRACE(fill);
+        const fs::path folder = FreshFolder(std::string("ads-") + fill);
+        // Through the loader: no ad may be asked for before the privacy popup is accepted.
+        std::vector<std::string> args = RobotArgs(folder / "data", "1700", "5");
+        const auto scene = std::find(args.begin(), args.end(), "--scene");
+        ASSERT_NE(scene, args.end());
+        args.erase(scene, scene + 2);
+        args.insert(args.end(), {"--ads", fill});
+        ASSERT_EQ(RunProgram(args, folder / "out.txt"), 0);
+        const std::string output = ReadFile(folder / "out.txt");
+        const std::vector<ExamDone> done = ExamsDone(output);
+        ASSERT_GE(done.size(), 1u) << output;
+        const std::vector<std::string> ads = Lines(output, "autoplay ad ");
+        auto store = SettingsStore::Open(folder / "data" / "settings.db");
+        ASSERT_TRUE(store);
+        // Each watched video doubles the exam just finished: exams in order, one video each at most.
+        int expected = 0;
+        for (std::size_t i = 0; i < done.size(); ++i)
+            expected += done[i].stars * (i < ads.size() ? 2 : 1);
+        EXPECT_EQ(store->GetInt(SaveKeys::TotalStars, 0), expected) << output;
+        if (std::string_view(fill) == "fill=1")
+        {
+            ASSERT_GE(ads.size(), done.size() - 1) << "a finished exam's video was not watched\n" << output;
+            for (const std::string& ad : ads)
+            {
+                std::smatch m;
+                ASSERT_TRUE(std::regex_match(ad, m, adLine)) << ad;
+                EXPECT_GE(std::stod(m[1]), 5.0) << "closed before the shortest video ends";
+            }
+            EXPECT_LT(output.find("privacy accepted"), output.find("IronSource: init")) << output;
+        }
+        else
+            EXPECT_TRUE(ads.empty()) << output;
+    }
+}
+
 TEST(Autoplay, UnreadableHandwritingIsOneLineAndExitTwo)
 {
     const fs::path folder = FreshFolder("bad");
@@ -229,7 +307,11 @@ TEST(Autoplay, FirstStartAcceptsPrivacyThenPlaysALessonWithMistakesAndTheStoreAg
     ASSERT_GE(done.size(), 1u) << output;
     auto store = SettingsStore::Open(folder / "data" / "settings.db");
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->GetInt(SaveKeys::TotalStars, 0), done.back().totalStars);
+    // A video watched for double stars after the last exam adds its stars once more.
+    const std::size_t lastDone = output.rfind("autoplay exam done ");
+    const bool doubledAfter = output.find("autoplay ad kind=rewarded", lastDone) != std::string::npos
+        && output.find("rewarded=1", lastDone) != std::string::npos;
+    EXPECT_EQ(store->GetInt(SaveKeys::TotalStars, 0), done.back().totalStars + (doubledAfter ? done.back().stars : 0));
     // Every right answer taught the fields the robot's own digits, kept in the data folder.
     PersonalHandwriting learned(folder / "data" / PersonalHandwriting::kFileName);
     EXPECT_FALSE(learned.Templates().Empty()) << "no drawing was learned";

@@ -79,6 +79,10 @@ TEST(CommandLine, BadFlagsAreRefusedWithAReason)
         {{"--window", "600x"}, "--window needs WIDTHxHEIGHT"},
         {{"--window", "x800"}, "--window needs WIDTHxHEIGHT"},
         {{"--window", "99999x800"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "63x800"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "600x8193"}, "--window needs WIDTHxHEIGHT"},
+        {{"--screen"}, "--screen needs a value"},
+        {{"--ui-report="}, "--ui-report needs a value"},
         {{"--scene"}, "--scene needs a value"},
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--replay", ""}, "--replay needs a value"},
@@ -99,6 +103,16 @@ TEST(CommandLine, BadFlagsAreRefusedWithAReason)
         EXPECT_FALSE(parsed.ok());
         EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << parsed.error;
     }
+}
+
+TEST(CommandLine, ScreenFlagsAndTheWindowBounds)
+{
+    const ParsedCommandLine parsed = Parse({"--screen", "settings", "--ui-report=/tmp/ui.json", "--window", "64x8192"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.options.screen, "settings");
+    EXPECT_EQ(parsed.options.uiReport, "/tmp/ui.json");
+    EXPECT_EQ(parsed.options.windowWidth, 64);
+    EXPECT_EQ(parsed.options.windowHeight, 8192);
 }
 
 TEST(CommandLine, ServiceFlags)

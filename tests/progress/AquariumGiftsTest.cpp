@@ -15,9 +15,14 @@
 #include "platform/log/Log.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"
+#include "exams/ExamInfo.h"
+#include "progress/DailyGoalTracker.h"
 #include "progress/DecoSceneItem.h"
 #include "progress/DecoUIItem.h"
 #include "progress/GiftScreen.h"
+#include "progress/LessonInfo.h"
+#include "progress/PanelCompleted.h"
+#include "progress/PanelCompletedBuilder.h"
 #include "progress/PanelGift.h"
 #include "progress/PanelPets.h"
 #include "progress/PetsScreen.h"
@@ -432,6 +437,40 @@ TEST_F(AquariumGiftsTest, GiftChoiceRunsOutToNone)
     }
     for (const DecoUIItem* item : pets->DecoItems())
         EXPECT_TRUE(item->IsItemPurchased() || item->unlockWithVideo) << item->pictureName;
+}
+
+TEST_F(AquariumGiftsTest, FirstFinishedLessonOpensTheGiftOnceInsteadOfAnInterstitial)
+{
+    LessonInfo* lesson = nullptr;
+    PanelCompleted* completed = nullptr;
+    Load([&](Scene& scene) {
+        scene.CreateGameObject("DailyGoal")->AddComponent<DailyGoalTracker>();
+        lesson = scene.CreateGameObject("Lesson")->AddComponent<LessonInfo>();
+        lesson->uniqueId = "test-lesson";
+        auto exam = std::make_shared<ExamInfo>();
+        exam->name = "test-exam";
+        lesson->exams = {exam};
+        auto* shapes = scene.CreateGameObject("Shapes")->AddComponent<ShapeTextures>();
+        GameObject* canvas = UiTest::CreateCanvas(scene);
+        completed = BuildPanelCompleted(canvas, canvas->CreateChild("ExamScreen"));
+        gift = GiftScreen::Build(canvas, *shapes, canvas, {1.0f, 1.0f}, {-330.0f, -150.0f}, nullptr);
+    });
+    StepFrames(1);
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        lesson->OnExamStarted();
+        for (int i = 0; i < 10; ++i)
+            lesson->OnCorrectResult();
+        completed->Show(false, lesson);
+        StepSeconds(6.0f);
+        ASSERT_TRUE(completed->continueButton && completed->continueButton->activeInHierarchy());
+        TapObject(*completed->continueButton);
+        EXPECT_EQ(store().GetInt(SaveKeys::FirstGift, 0), 1);
+        EXPECT_EQ(store().GetInt(SaveKeys::DailyGoalGifts, 0), 1) << "only the first lesson gives this gift";
+        EXPECT_EQ(Shown(gift->content), run == 0);
+        gift->Hide();
+    }
 }
 
 TEST(DecorationList, RepeatedPictureKeepsTheFirstWithOneWarning)
