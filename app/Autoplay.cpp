@@ -230,6 +230,8 @@ void Autoplay::NoticePurchase()
         ? SettingsStore::Current().GetInt(_boughtName, 0) == 1
         : SettingsStore::Current().GetInt(std::string(DecoUIItem::PREFIX_PURCHASED) + _boughtName, 0) == 1;
     if (owned)
+        _brushTurn = _boughtKind != "brush";
+    if (owned)
         Log::Info("autoplay bought " + _boughtKind + "=" + _boughtName + " stars=" + Digits(_starsBefore) + "->"
             + Digits(SettingsStore::Current().GetInt(SaveKeys::TotalStars, 0)));
     _boughtName.clear();
@@ -245,7 +247,8 @@ bool Autoplay::LookAtShop(double now)
         for (const Material& candidate : brushes->brushes)
             if (!brush && !brushes->IsBrushUnlocked(candidate))
                 brush = &candidate;
-    const bool brushWanted = brush && stars >= PanelBrush::kBrushPrice;
+    // Brushes and decorations take turns, so cheap decorations do not eat every star.
+    const bool brushWanted = brush && stars >= PanelBrush::kBrushPrice && _brushTurn;
     if (brushes && brushes->isActiveAndEnabled())
     {
         Selectable* target = brushWanted ? FindSelectable("Brush " + brush->name) : FindSelectable("Brushes Back");
@@ -278,7 +281,7 @@ bool Autoplay::LookAtShop(double now)
         if (!candidate->unlockWithVideo && !candidate->IsItemPurchased() && candidate->priceInStars <= stars
             && (!deco || candidate->priceInStars < deco->priceInStars))
             deco = candidate;
-    if (!deco)
+    if (!deco || (brush && _brushTurn))
         return false; // the aquarium, if open, is left by LookAtGift
     if (!pets->isActiveAndEnabled())
     {

@@ -121,6 +121,8 @@ private:
     /// The brush or decoration the last shop tap bought ("" for none), and the balance before.
     std::string _boughtKind, _boughtName;
     int _starsBefore = 0;
+    /// The next purchase is a brush (while one is locked), then a decoration, and so on.
+    bool _brushTurn = true;
 
     void Look(double now);
     bool LookAtPrivacy(double now);

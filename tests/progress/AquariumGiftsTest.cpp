@@ -335,7 +335,10 @@ TEST_F(AquariumGiftsTest, DroppedPetFallsToTheSandAndSavesOnlyWhenItLands)
 {
     store().SetInt("DecoPurchased_crab", 1);
     store().SetInt("DecoSelected_crab", 1);
-    store().SetInt(SaveKeys::FirstFish, 0);
+    // Mid-tank, clear of every other item, so the finger lands on the crab.
+    store().SetInt("Scene crabMoved", 1);
+    store().SetFloat("Scene crabX", 0.0f);
+    store().SetFloat("Scene crabY", 0.0f);
     Build();
     OpenPets();
     GameObject& crab = SceneItem("crab");
