@@ -431,12 +431,12 @@ std::optional<AdNetworkOptions> ContentOptions()
         Log::Warning("IronSource: ads.json is not a JSON object; the house ads use their defaults");
         return std::nullopt;
     }
-    std::string spec;
+    std::string settingsText;
     for (const char* key : {"fill", "fail", "reward_late"})
         if (const JsonValue* v = Json::Find(tree.Value(), key); v && v->is_number())
-            spec += std::string(spec.empty() ? "" : ",") + key + "=" + std::to_string(Json::AsDouble(*v));
+            settingsText += std::string(settingsText.empty() ? "" : ",") + key + "=" + std::to_string(Json::AsDouble(*v));
     std::string error;
-    std::optional<AdNetworkOptions> options = ParseAdNetworkOptions(spec, error);
+    std::optional<AdNetworkOptions> options = ParseAdNetworkOptions(settingsText, error);
     if (!options)
         Log::Warning("IronSource: ads.json: " + error + "; the house ads use their defaults");
     return options;

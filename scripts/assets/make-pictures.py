@@ -200,18 +200,18 @@ LEFT_TENTACLES = [
 ]
 
 
-def mirrored(spec):
-    x, y, angle, length, bend, curl, width = spec
+def mirrored(shape):
+    x, y, angle, length, bend, curl, width = shape
     return (512 - x, y, -angle, length, -bend, -curl, width)
 
 
 def lower_tentacles(skip=()):
     """The six tentacles by position, 0 (far left) to 5 (far right); `skip`
     leaves some out (raised or busy elsewhere)."""
-    specs = LEFT_TENTACLES + [mirrored(s) for s in reversed(LEFT_TENTACLES)]
+    shapes = LEFT_TENTACLES + [mirrored(s) for s in reversed(LEFT_TENTACLES)]
     # The inner ones are drawn last so that they overlap the outer ones.
     order = [0, 5, 1, 4, 2, 3]
-    return "\n".join(tentacle(*specs[i]) for i in order if i not in skip)
+    return "\n".join(tentacle(*shapes[i]) for i in order if i not in skip)
 
 
 def smile(width=50, depth=44, y=246):
