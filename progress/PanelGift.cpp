@@ -139,6 +139,17 @@ void PanelGift::ShowVideoAdIcon(bool show)
             image->gameObject()->SetActive(true);
 }
 
+namespace
+{
+/// A gift opens over the home screen, where the other apps' dialog may be showing: one
+/// dialog at a time, the gift in front.
+void HideCrossPromoUnderTheGift()
+{
+    if (HyperCasual::GameInterface* game = HyperCasual::GameInterface::Instance())
+        game->HideCrossPromo();
+}
+} // namespace
+
 void PanelGift::Show(bool playSound)
 {
     _giftOpened = false;
@@ -163,6 +174,7 @@ void PanelGift::Show(bool playSound)
             icon->transform().rect().size());
     if (Text* text = youGotGiftText.get())
         text->text = kGiftHeadline;
+    HideCrossPromoUnderTheGift();
     SetShown(content, true);
     SetCollectWord(false);
     if (Animator* animator = giftAnimator.get())
@@ -180,6 +192,7 @@ void PanelGift::ShowCustomGift(bool playSound, const Image* image, bool showOpen
     _giftOpened = false;
     if (Image* icon = giftIcon.get(); icon && image)
         icon->sprite = image->sprite;
+    HideCrossPromoUnderTheGift();
     SetShown(content, true);
     if (Animator* animator = giftAnimator.get())
     {
