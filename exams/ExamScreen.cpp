@@ -25,7 +25,10 @@ using namespace Scrivio::InkMatch;
 
 namespace
 {
+using ScreenParts::AddImage;
 using ScreenParts::AddLabel;
+using ScreenParts::Box;
+using ScreenParts::Stretched;
 
 // ---- Colours --------------------------------------------------------------------------------
 constexpr Color kSeaTop = Color::FromBytes(46, 148, 190);
@@ -70,33 +73,6 @@ constexpr std::array<float, kMaxAnswerDigits> kFieldGap = {0.0f, 60.0f, 40.0f};
 
 /// A child placed by its lower-left corner and size in a parent anchored at `anchor` (a
 /// fraction of the parent), pivot at the centre.
-GameObject* Box(GameObject* parent, std::string name, float x, float y, float width, float height,
-    Vector2 anchor = {0.0f, 0.0f})
-{
-    GameObject* box = parent->CreateChild(std::move(name));
-    RectTransform& t = box->transform();
-    t.anchorMin = t.anchorMax = anchor;
-    t.pivot = Vector2{0.5f, 0.5f};
-    t.anchoredPosition = Vector2{x + width * 0.5f, y + height * 0.5f};
-    t.sizeDelta = Vector2{width, height};
-    return box;
-}
-
-GameObject* Stretched(GameObject* parent, std::string name)
-{
-    GameObject* child = parent->CreateChild(std::move(name));
-    child->transform().StretchToParent();
-    return child;
-}
-
-Image* AddImage(GameObject* object, Color color, bool raycast = false)
-{
-    Image* image = object->AddComponent<Image>();
-    image->color = color;
-    image->raycastTarget = raycast;
-    return image;
-}
-
 /// A rounded card with a soft shadow below it.
 Image* Card(ShapeTextures& shapes, GameObject* parent, std::string name, float x, float y, float width, float height,
     float radius, Color color, Vector2 anchor = {0.0f, 0.0f})

@@ -18,7 +18,10 @@
 #include "recognition/components/StrokeGraphic.h"
 
 using namespace Scrivio::InkMatch;
+using ScreenParts::AddImage;
 using ScreenParts::AddLabel;
+using ScreenParts::Box;
+using ScreenParts::Stretched;
 
 namespace
 {
@@ -56,33 +59,6 @@ constexpr int kTapFontSize = 170;
 constexpr float kFingerSide = 0.42f;     // the hint's finger, as a share of the glyph box
 constexpr float kHintWidth = 0.08f;      // hint ribbon width as a share of the glyph box diagonal
 constexpr float kMarkerSide = 110.0f;    // the finger marker on the top edge of a two-digit field
-
-GameObject* Box(GameObject* parent, std::string name, float x, float y, float width, float height,
-    Vector2 anchor = {0.0f, 0.0f})
-{
-    GameObject* box = parent->CreateChild(std::move(name));
-    RectTransform& t = box->transform();
-    t.anchorMin = t.anchorMax = anchor;
-    t.pivot = Vector2{0.5f, 0.5f};
-    t.anchoredPosition = Vector2{x + width * 0.5f, y + height * 0.5f};
-    t.sizeDelta = Vector2{width, height};
-    return box;
-}
-
-GameObject* Stretched(GameObject* parent, std::string name)
-{
-    GameObject* child = parent->CreateChild(std::move(name));
-    child->transform().StretchToParent();
-    return child;
-}
-
-Image* AddImage(GameObject* object, Color color, bool raycast = false)
-{
-    Image* image = object->AddComponent<Image>();
-    image->color = color;
-    image->raycastTarget = raycast;
-    return image;
-}
 
 std::shared_ptr<const AnimatorController> PopController()
 {

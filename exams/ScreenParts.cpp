@@ -39,3 +39,30 @@ bool ScreenParts::SetPicture(Image* image, std::string_view name, Vector2 size, 
     image->color = Color::white();
     return true;
 }
+
+GameObject* ScreenParts::Box(GameObject* parent, std::string name, float x, float y, float width, float height,
+    Vector2 anchor)
+{
+    GameObject* box = parent->CreateChild(std::move(name));
+    RectTransform& t = box->transform();
+    t.anchorMin = t.anchorMax = anchor;
+    t.pivot = Vector2{0.5f, 0.5f};
+    t.anchoredPosition = Vector2{x + width * 0.5f, y + height * 0.5f};
+    t.sizeDelta = Vector2{width, height};
+    return box;
+}
+
+GameObject* ScreenParts::Stretched(GameObject* parent, std::string name)
+{
+    GameObject* child = parent->CreateChild(std::move(name));
+    child->transform().StretchToParent();
+    return child;
+}
+
+Image* ScreenParts::AddImage(GameObject* object, Color color, bool raycast)
+{
+    Image* image = object->AddComponent<Image>();
+    image->color = color;
+    image->raycastTarget = raycast;
+    return image;
+}

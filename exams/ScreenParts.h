@@ -14,6 +14,14 @@ class Text;
 
 namespace ScreenParts
 {
+/// A child of `parent` whose rectangle is `width` × `height` with its lower-left corner at
+/// (x, y) from `anchor` (reference units).
+GameObject* Box(GameObject* parent, std::string name, float x, float y, float width, float height,
+    Vector2 anchor = {0.0f, 0.0f});
+/// A child of `parent` that fills it.
+GameObject* Stretched(GameObject* parent, std::string name);
+/// Adds a plain-coloured image; it takes pointer input only when `raycast` is set.
+Image* AddImage(GameObject* object, Color color, bool raycast = false);
 /// Adds a label that takes no pointer input.
 Text* AddLabel(GameObject* object, std::string text, int fontSize, TextAnchor alignment, Color color);
 /// Shows content picture `name` ("pictures/ui/icon-play") on `image`, drawn at `size` reference
