@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "platform/engine/Vector2.h"
-#include "platform/engine/device/PointerInput.h"
+#include "platform/device/PointerInput.h"
 #include "platform/engine/util/Random.h"
 
 class Button;

@@ -9,7 +9,7 @@
 #include "exams/MathExams.h"
 #include "exams/internal/ShapeTextures.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/ui/UI.h"
+#include "platform/ui/UI.h"
 #include "platform/log/Log.h"
 #include "menus/GameMusic.h"
 #include "menus/CanvasFit.h"

@@ -3,7 +3,7 @@
 /// "move" | "up", "x": ..., "y": ...} in reference-canvas units (1536 × 2048,
 /// y up), played into the pointer queue as the run's real time passes.
 
-#include "platform/engine/device/PointerInput.h"
+#include "platform/device/PointerInput.h"
 
 #include <cstdint>
 #include <filesystem>

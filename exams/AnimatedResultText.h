@@ -13,8 +13,8 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
-#include "platform/engine/anim/AnimationCurve.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/anim/AnimationCurve.h"
+#include "platform/ui/Text.h"
 
 class AnimatedResultText : public ComponentOf<AnimatedResultText>
 {

@@ -2,8 +2,8 @@
 
 #include "exams/OperandFold.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/anim/Animator.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Text.h"
 
 void ExamLayout::SetExamInfo(std::shared_ptr<const ExamInfo> examInfo)
 {

@@ -15,8 +15,8 @@
 #include "exams/NotebookExamLayout.h"
 #include "exams/SingleNumberExamLayout.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 class ShapeTextures;
 

@@ -2,7 +2,7 @@
 
 #include "exams/ExamLayout.h"
 #include "exams/FigureGroup.h"
-#include "platform/engine/anim/Animator.h"
+#include "platform/anim/Animator.h"
 
 void FigurePages::ShowFigures(GameObject* container, int count)
 {

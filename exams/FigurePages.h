@@ -7,7 +7,7 @@
 #include "exams/FigurePictures.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/ui/Text.h"
 
 namespace FigurePages
 {

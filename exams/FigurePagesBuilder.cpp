@@ -12,8 +12,8 @@
 #include "exams/HowToWriteExamLayout.h"
 #include "exams/ScreenParts.h"
 #include "exams/internal/ShapeTextures.h"
-#include "platform/engine/anim/Animator.h"
-#include "platform/engine/anim/AnimatorController.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "recognition/components/GlyphDrawInput.h"
 #include "recognition/components/StrokeGraphic.h"
 

@@ -9,9 +9,9 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/device/GraphicsDevice.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Sprite.h"
+#include "platform/device/GraphicsDevice.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 
 /// One kind of figure: its picture and the word a task text uses for many of them.
 struct FigureKind

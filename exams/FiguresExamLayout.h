@@ -10,8 +10,8 @@
 #include "exams/FigurePictures.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 class FiguresExamLayout : public ComponentOf<FiguresExamLayout, ExamLayout>
 {

@@ -13,9 +13,9 @@
 #include "exams/FigurePictures.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 class FiguresTapAnswerExamLayout : public ComponentOf<FiguresTapAnswerExamLayout, ExamLayout>
 {

@@ -13,8 +13,8 @@
 #include "exams/RecognizeNumber.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 class HowToWriteExamLayout : public ComponentOf<HowToWriteExamLayout, ExamLayout>
 {

@@ -20,8 +20,8 @@
 #include "exams/RecognizeNumber.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 class ExamInfo;
 class LessonInfo;

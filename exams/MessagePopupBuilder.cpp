@@ -8,7 +8,7 @@
 #include "progress/internal/ScreenPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/ui/Text.h"
 
 namespace
 {

@@ -12,9 +12,9 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/anim/ParticleSystem.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Sprite.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 
 class SoundContaner;
 

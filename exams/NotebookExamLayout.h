@@ -9,7 +9,7 @@
 #include "exams/ExamLayout.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/ui/Text.h"
 #include "recognition/components/GlyphDrawInput.h"
 
 class NotebookExamLayout : public ComponentOf<NotebookExamLayout, ExamLayout>

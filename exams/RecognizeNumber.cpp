@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/Time.h"
-#include "platform/engine/anim/Animator.h"
+#include "platform/anim/Animator.h"
 #include "recognition/components/PointerPressEvents.h"
 #include "recognition/core/GlyphMatch.h"
 #include "recognition/core/GlyphNumberExtension.h"

@@ -15,7 +15,7 @@
 #include "exams/RecognitionType.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/ui/Text.h"
 #include "platform/engine/util/Event.h"
 #include "recognition/components/PointerPressEvents.h"
 #include "recognition/components/GlyphDrawInput.h"

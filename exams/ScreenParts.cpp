@@ -2,9 +2,9 @@
 
 #include "exams/internal/ShapeTextures.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/device/GraphicsDevice.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/device/GraphicsDevice.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Resources.h"
 

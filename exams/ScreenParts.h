@@ -6,7 +6,7 @@
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Vector2.h"
-#include "platform/engine/ui/TextAnchor.h"
+#include "platform/ui/TextAnchor.h"
 
 class GameObject;
 class Image;

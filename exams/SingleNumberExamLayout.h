@@ -4,7 +4,7 @@
 
 #include "exams/ExamLayout.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/ui/Text.h"
 
 class MessagePopupWithEmojis;
 

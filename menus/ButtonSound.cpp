@@ -1,6 +1,6 @@
 #include "menus/ButtonSound.h"
 
-#include "platform/engine/ui/Button.h"
+#include "platform/ui/Button.h"
 #include "platform/log/Log.h"
 
 void ButtonSound::Awake()

@@ -1,8 +1,8 @@
 #include "menus/CanvasFit.h"
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/device/Screen.h"
-#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/device/Screen.h"
+#include "platform/ui/CanvasScaler.h"
 
 float CanvasFit::MatchFor(int windowWidth, int windowHeight)
 {

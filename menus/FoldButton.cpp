@@ -2,8 +2,8 @@
 
 #include "menus/MainPanel.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/ui/ContentSizeFitter.h"
-#include "platform/engine/ui/LayoutRebuilder.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/LayoutRebuilder.h"
 #include "platform/engine/util/MathUtil.h"
 
 #include <algorithm>

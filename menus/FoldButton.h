@@ -9,8 +9,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/LayoutGroup.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/LayoutGroup.h"
 
 class MainPanel;
 

@@ -5,8 +5,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 #include <vector>
 

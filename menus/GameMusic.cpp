@@ -4,7 +4,7 @@
 #include "menus/SoundClips.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/audio/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/engine/util/Random.h"
 
 #include <algorithm>

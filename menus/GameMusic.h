@@ -7,7 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
-#include "platform/engine/audio/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 
 #include <span>
 #include <string_view>

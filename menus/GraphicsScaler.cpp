@@ -2,7 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/device/Screen.h"
+#include "platform/device/Screen.h"
 
 float GraphicsScaler::FactorFor(int screenWidth, int screenHeight) const
 {

@@ -9,7 +9,7 @@
 #include "menus/GameSounds.h"
 #include "menus/MainPanel.h"
 #include "menus/SoundContaner.h"
-#include "platform/engine/ui/UI.h"
+#include "platform/ui/UI.h"
 #include "platform/log/Log.h"
 #include "progress/LessonInfoProgressBarGroup.h"
 #include "progress/LessonPanel.h"

@@ -1,6 +1,6 @@
 #include "menus/SoundClips.h"
 
-#include "platform/engine/audio/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Resources.h"
 

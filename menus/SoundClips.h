@@ -3,7 +3,7 @@
 /// SoundClips::Load("sounds/ding") decodes content/sounds/ding.ogg (or .wav)
 /// through the current audio device.
 
-#include "platform/engine/audio/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 #include <memory>
 #include <string_view>

@@ -5,8 +5,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/audio/AudioMixer.h"
-#include "platform/engine/audio/AudioSource.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
 
 #include <span>
 #include <string_view>

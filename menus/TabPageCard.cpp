@@ -5,7 +5,7 @@
 #include "menus/internal/MenuPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/ui/Image.h"
+#include "platform/ui/Image.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "menus/UIPlayAnimation.h"
 
-#include "platform/engine/anim/Animator.h"
+#include "platform/anim/Animator.h"
 
 void UIPlayAnimation::PlayAnimation(const std::string& animationName)
 {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/engine/device/GraphicsDevice.h"
+#include "platform/device/GraphicsDevice.h"
 #include "platform/json/Json.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Resources.h"

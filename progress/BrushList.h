@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/ui/Material.h"
+#include "platform/ui/Material.h"
 
 struct BrushInfo
 {

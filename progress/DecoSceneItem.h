@@ -11,8 +11,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/anim/SkeletonGraphic.h"
-#include "platform/engine/ui/EventHandlers.h"
+#include "platform/anim/SkeletonGraphic.h"
+#include "platform/ui/EventHandlers.h"
 
 class DecoSceneItem : public ComponentOf<DecoSceneItem>,
                       public IBeginDragHandler,

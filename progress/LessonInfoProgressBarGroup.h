@@ -6,8 +6,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <string>
 #include <vector>

@@ -10,9 +10,9 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/anim/Animator.h"
-#include "platform/engine/ui/Material.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Material.h"
+#include "platform/ui/Text.h"
 
 class SoundContaner;
 

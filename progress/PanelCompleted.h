@@ -19,10 +19,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Vector3.h"
-#include "platform/engine/anim/Animator.h"
-#include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "progress/PlayParticle.h"
 
 class LessonInfo;

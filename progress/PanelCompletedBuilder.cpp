@@ -9,12 +9,12 @@
 #include "progress/internal/ScreenPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/anim/AnimationClip.h"
-#include "platform/engine/anim/AnimatorController.h"
-#include "platform/engine/anim/ParticleSystem.h"
-#include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace
 {

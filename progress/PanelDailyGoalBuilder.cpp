@@ -3,9 +3,9 @@
 #include "exams/ScreenParts.h"
 #include "exams/internal/ShapeTextures.h"
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "progress/PanelDailyGoal.h"
 #include "progress/WeekStrip.h"
 

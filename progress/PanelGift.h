@@ -13,11 +13,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
-#include "platform/engine/anim/Animator.h"
-#include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Sprite.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "progress/DecoUIItem.h"
 
 class DecoUIItem;

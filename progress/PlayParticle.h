@@ -6,7 +6,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/anim/ParticleSystem.h"
+#include "platform/anim/ParticleSystem.h"
 
 class PlayParticle : public ComponentOf<PlayParticle>
 {

@@ -8,8 +8,8 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <array>
 #include <string>

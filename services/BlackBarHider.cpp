@@ -1,7 +1,7 @@
 #include "services/BlackBarHider.h"
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ui/Canvas.h"
+#include "platform/ui/Canvas.h"
 #include "services/GameInterface.h"
 
 namespace HyperCasual

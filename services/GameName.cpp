@@ -1,7 +1,7 @@
 #include "services/GameName.h"
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/ui/Text.h"
 #include "platform/system/Application.h"
 
 #include <string_view>

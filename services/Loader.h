@@ -9,7 +9,7 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/engine/anim/Animator.h"
+#include "platform/anim/Animator.h"
 #include "progress/SaveKeys.h"
 
 #include <optional>

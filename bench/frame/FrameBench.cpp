@@ -14,8 +14,8 @@
 #include "app/Scenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/engine/device/FrameRenderer.h"
-#include "platform/engine/device/PointerInput.h"
+#include "platform/device/FrameRenderer.h"
+#include "platform/device/PointerInput.h"
 #include "platform/log/Log.h"
 #include "platform/sdl/SdlGraphicsDevice.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/ui/CanvasScaler.h"
-#include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/Graphic.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/device/GraphicsDevice.h"
-#include "platform/engine/ui/Image.h"
+#include "platform/device/GraphicsDevice.h"
+#include "platform/ui/Image.h"
 
 class ShapeTextures : public ComponentOf<ShapeTextures>
 {

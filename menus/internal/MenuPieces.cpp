@@ -4,12 +4,12 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/device/GraphicsDevice.h"
-#include "platform/engine/device/Screen.h"
-#include "platform/engine/ui/CanvasScaler.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Sprite.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/device/GraphicsDevice.h"
+#include "platform/device/Screen.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Resources.h"
 

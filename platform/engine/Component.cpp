@@ -36,7 +36,7 @@ void Component::SetEnabled(bool value)
         return;
     _enabled = value;
     if (_gameObject)
-        Access::SyncComponent(*this);
+        LifecycleAccess::SyncComponent(*this);
 }
 
 bool Component::isActiveAndEnabled() const { return _enabled && _gameObject && _gameObject->activeInHierarchy(); }
@@ -46,7 +46,7 @@ RoutineHandle Component::StartCoroutine(Routine routine)
     EngineState* state = CurrentState();
     // An object already marked for destruction may still start routines;
     // they end with it at the end of the frame.
-    if (!state || !_gameObject || !Access::IsLive(*_gameObject) || !_gameObject->activeInHierarchy())
+    if (!state || !_gameObject || !LifecycleAccess::IsLive(*_gameObject) || !_gameObject->activeInHierarchy())
     {
         Log::Warning("StartCoroutine: \"" + name() + "\" is inactive or not in a loaded scene; the routine was not started");
         return {};
@@ -81,7 +81,7 @@ void Component::Invoke(std::string_view name, float delaySeconds)
         Log::Error("Invoke: \"" + this->name() + "\" has no operation named \"" + key + "\"");
         return;
     }
-    if (!state || !_gameObject || !Access::IsLive(*_gameObject))
+    if (!state || !_gameObject || !LifecycleAccess::IsLive(*_gameObject))
     {
         Log::Warning("Invoke: \"" + this->name() + "\" is not in a loaded scene; \"" + key + "\" was not scheduled");
         return;

@@ -31,7 +31,7 @@ class GameObject;
 class RectTransform;
 namespace EngineInternal
 {
-struct Access;
+struct LifecycleAccess;
 }
 
 /// The original-to-copy mapping of one Instantiate, for components that keep
@@ -138,7 +138,7 @@ protected:
 
 private:
     friend class GameObject;
-    friend struct EngineInternal::Access;
+    friend struct EngineInternal::LifecycleAccess;
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;

@@ -42,7 +42,7 @@ void AdvanceAsyncLoad(EngineState& state)
     {
         if (frame > load.requestFrame)
         {
-            load.built = Access::Build(state, load.name);
+            load.built = LifecycleAccess::Build(state, load.name);
             load.builtFrame = frame;
             load.operation->progress = 0.9f;
         }
@@ -53,8 +53,8 @@ void AdvanceAsyncLoad(EngineState& state)
         std::unique_ptr<Scene> scene = std::move(load.built);
         auto operation = load.operation;
         state.asyncLoads.pop_front();
-        Access::UnloadActive(state);
-        Access::MakeLive(state, std::move(scene));
+        LifecycleAccess::UnloadActive(state);
+        LifecycleAccess::MakeLive(state, std::move(scene));
         operation->progress = 1.0f;
         operation->isDone = true;
     }
@@ -71,19 +71,19 @@ Engine::Engine() : _state(std::make_unique<EngineState>())
     s_current = this;
     Clock() = TimeState{};
     _state->persistent = std::make_unique<Scene>("DontDestroyOnLoad");
-    EngineInternal::Access::MarkLoaded(*_state->persistent);
+    EngineInternal::LifecycleAccess::MarkLoaded(*_state->persistent);
 }
 
 Engine::~Engine()
 {
     _state->stage = FrameStage::Destroy;
-    Access::UnloadActive(*_state);
+    LifecycleAccess::UnloadActive(*_state);
     std::vector<Ref<GameObject>> roots;
     for (GameObject* r : _state->persistent->GetRootGameObjects())
         roots.emplace_back(r);
     for (const auto& r : roots)
         if (GameObject* o = r.get())
-            Access::DestroyNow(*o);
+            LifecycleAccess::DestroyNow(*o);
     _state->asyncLoads.clear();
     _state->routines.StopEverything();
     _state->invokes.Clear();
@@ -115,10 +115,10 @@ void Engine::SetPaused(bool paused)
         return;
     _state->paused = paused;
     std::vector<Ref<Component>> components;
-    Access::CollectComponents(components, false);
+    LifecycleAccess::CollectComponents(components, false);
     for (const auto& ref : components)
-        if (Component* c = ref.get(); c && Access::ReceivesPause(*c))
-            Access::CallOnApplicationPause(*c, paused);
+        if (Component* c = ref.get(); c && LifecycleAccess::ReceivesPause(*c))
+            LifecycleAccess::CallOnApplicationPause(*c, paused);
 }
 
 void Engine::Step(float deltaSeconds)
@@ -154,12 +154,12 @@ void Engine::Step(float deltaSeconds)
     // start and update from the next frame on.
     s.stage = FrameStage::Start;
     std::vector<Ref<Component>> components;
-    Access::CollectComponents(components, false);
+    LifecycleAccess::CollectComponents(components, false);
     for (const auto& ref : components)
-        if (Component* c = ref.get(); c && Access::NeedsStart(*c))
+        if (Component* c = ref.get(); c && LifecycleAccess::NeedsStart(*c))
         {
-            Access::MarkStarted(*c);
-            Access::CallStart(*c);
+            LifecycleAccess::MarkStarted(*c);
+            LifecycleAccess::CallStart(*c);
         }
 
     s.stage = FrameStage::Input;
@@ -168,8 +168,8 @@ void Engine::Step(float deltaSeconds)
 
     s.stage = FrameStage::Update;
     for (const auto& ref : components)
-        if (Component* c = ref.get(); c && Access::CanUpdate(*c))
-            Access::CallUpdate(*c);
+        if (Component* c = ref.get(); c && LifecycleAccess::CanUpdate(*c))
+            LifecycleAccess::CallUpdate(*c);
 
     s.stage = FrameStage::Routines;
     s.routines.Step(FrameStage::Routines);
@@ -179,8 +179,8 @@ void Engine::Step(float deltaSeconds)
 
     s.stage = FrameStage::LateUpdate;
     for (const auto& ref : components)
-        if (Component* c = ref.get(); c && Access::CanUpdate(*c))
-            Access::CallLateUpdate(*c);
+        if (Component* c = ref.get(); c && LifecycleAccess::CanUpdate(*c))
+            LifecycleAccess::CallLateUpdate(*c);
 
     s.stage = FrameStage::Render;
     if (s.renderStage)
@@ -193,8 +193,8 @@ void Engine::Step(float deltaSeconds)
     if (s.pendingLoad)
     {
         const std::string name = *std::exchange(s.pendingLoad, std::nullopt);
-        Access::LoadNow(s, name);
+        LifecycleAccess::LoadNow(s, name);
     }
-    Access::ProcessDestroys(s);
+    LifecycleAccess::ProcessDestroys(s);
     s.stage = FrameStage::Idle;
 }

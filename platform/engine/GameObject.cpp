@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-using EngineInternal::Access;
+using EngineInternal::LifecycleAccess;
 
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
 
@@ -29,7 +29,7 @@ void GameObject::SetActive(bool value)
     if (_activeSelf == value)
         return;
     _activeSelf = value;
-    Access::Sync({this});
+    LifecycleAccess::Sync({this});
 }
 
 GameObject* GameObject::root()
@@ -51,9 +51,9 @@ GameObject* GameObject::AdoptChild(std::unique_ptr<GameObject> child)
         return nullptr;
     GameObject* raw = child.get();
     raw->_parent = this;
-    Access::SetScene(*raw, _scene);
+    LifecycleAccess::SetScene(*raw, _scene);
     _children.push_back(std::move(child));
-    Access::Sync({raw});
+    LifecycleAccess::Sync({raw});
     return raw;
 }
 
@@ -61,7 +61,7 @@ std::vector<std::unique_ptr<GameObject>>& GameObject::SiblingList()
 {
     if (_parent)
         return _parent->_children;
-    return Access::RootsOf(*_scene);
+    return LifecycleAccess::RootsOf(*_scene);
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent()
@@ -108,11 +108,11 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays)
     if (newParent)
     {
         _parent = newParent;
-        Access::SetScene(*this, newParent->_scene);
+        LifecycleAccess::SetScene(*this, newParent->_scene);
         newParent->_children.push_back(std::move(self));
     }
     else
-        Access::AddRoot(*scene, std::move(self));
+        LifecycleAccess::AddRoot(*scene, std::move(self));
 
     if (worldPositionStays)
     {
@@ -124,7 +124,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays)
         _transform.localScale.y = parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y;
         _transform.SetPosition(worldPosition);
     }
-    Access::Sync({this});
+    LifecycleAccess::Sync({this});
 }
 
 GameObject* GameObject::GetChild(int index) const
@@ -201,8 +201,8 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component)
     Component* raw = component.get();
     raw->_gameObject = this;
     _components.push_back(std::move(component));
-    if (Access::IsLive(*this) && activeInHierarchy())
-        Access::Awaken(*raw);
+    if (LifecycleAccess::IsLive(*this) && activeInHierarchy())
+        LifecycleAccess::Awaken(*raw);
     return raw;
 }
 

@@ -107,7 +107,7 @@ public:
     Component* GetComponentAt(int index) const;
 
 private:
-    friend struct EngineInternal::Access;
+    friend struct EngineInternal::LifecycleAccess;
     friend class Scene;
 
     template <class T>

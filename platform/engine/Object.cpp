@@ -57,13 +57,13 @@ void CloneContext::Remap(const CloneMap& map)
 void Object::Destroy(GameObject* object)
 {
     if (object)
-        Access::QueueDestroy(object);
+        LifecycleAccess::QueueDestroy(object);
 }
 
 void Object::Destroy(Component* component)
 {
     if (component)
-        Access::QueueDestroy(component);
+        LifecycleAccess::QueueDestroy(component);
 }
 
 void Object::Destroy(GameObject* object, float delaySeconds)
@@ -82,13 +82,13 @@ void Object::Destroy(GameObject* object, float delaySeconds)
 void Object::DestroyImmediate(GameObject* object)
 {
     if (object)
-        Access::DestroyNow(*object);
+        LifecycleAccess::DestroyNow(*object);
 }
 
 void Object::DestroyImmediate(Component* component)
 {
     if (component)
-        Access::DestroyNow(*component);
+        LifecycleAccess::DestroyNow(*component);
 }
 
 // ---- copies -------------------------------------------------------------
@@ -101,18 +101,18 @@ GameObject* Object::Instantiate(const GameObject& original, GameObject* parent)
 
 GameObject* Object::InstantiateMapped(const GameObject& original, GameObject* parent, CloneMap& map)
 {
-    return Access::Instantiate(original, parent, map);
+    return LifecycleAccess::Instantiate(original, parent, map);
 }
 
 void Object::DontDestroyOnLoad(GameObject* object)
 {
-    Access::DontDestroyOnLoad(object);
+    LifecycleAccess::DontDestroyOnLoad(object);
 }
 
 std::vector<Component*> Object::AllComponentsInLoadedScenes(bool includeInactive)
 {
     std::vector<Ref<Component>> refs;
-    Access::CollectComponents(refs, includeInactive);
+    LifecycleAccess::CollectComponents(refs, includeInactive);
     std::vector<Component*> out;
     out.reserve(refs.size());
     for (const auto& r : refs)

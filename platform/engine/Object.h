@@ -14,7 +14,7 @@ class Object;
 
 namespace EngineInternal
 {
-struct Access;
+struct LifecycleAccess;
 class CloneContext;
 
 /// Shared between an object and every Ref to it; `target` becomes null when
@@ -81,7 +81,7 @@ private:
     template <class T>
     friend class Ref;
     friend class GameObject;
-    friend struct EngineInternal::Access;
+    friend struct EngineInternal::LifecycleAccess;
     friend class EngineInternal::CloneContext;
 
     /// Makes every Ref to this object read as none.

@@ -23,7 +23,7 @@
 class GameObject;
 namespace EngineInternal
 {
-struct Access;
+struct LifecycleAccess;
 }
 
 class RectTransform
@@ -108,7 +108,7 @@ public:
 
 private:
     friend class GameObject;
-    friend struct EngineInternal::Access;
+    friend struct EngineInternal::LifecycleAccess;
     explicit RectTransform(GameObject* owner) : _gameObject(owner) {}
 
     /// The anchors' reference point (where a zero anchoredPosition puts the pivot), parent space.

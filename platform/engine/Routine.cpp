@@ -316,6 +316,6 @@ void InvokeQueue::RunDue()
         Component* owner = it->owner;
         const std::string name = std::move(it->name);
         _entries.erase(it);
-        Access::CallInvokable(*owner, name);
+        LifecycleAccess::CallInvokable(*owner, name);
     }
 }

@@ -15,7 +15,7 @@ Scene::~Scene()
 
 GameObject* Scene::CreateGameObject(std::string name)
 {
-    return EngineInternal::Access::AddRoot(*this, std::make_unique<GameObject>(std::move(name)));
+    return EngineInternal::LifecycleAccess::AddRoot(*this, std::make_unique<GameObject>(std::move(name)));
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const

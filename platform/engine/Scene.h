@@ -10,7 +10,7 @@
 class GameObject;
 namespace EngineInternal
 {
-struct Access;
+struct LifecycleAccess;
 }
 
 class Scene
@@ -39,7 +39,7 @@ public:
     GameObject* FindRoot(const std::string& name) const;
 
 private:
-    friend struct EngineInternal::Access;
+    friend struct EngineInternal::LifecycleAccess;
 
     std::string _name;
     bool _loaded = false;

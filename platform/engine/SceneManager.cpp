@@ -48,7 +48,7 @@ bool SceneManager::LoadScene(std::string_view name)
         state->pendingLoad = std::string(name);
         return true;
     }
-    Access::LoadNow(*state, std::string(name));
+    LifecycleAccess::LoadNow(*state, std::string(name));
     return true;
 }
 

@@ -3,8 +3,8 @@
 /// on a mixing channel. Without a sound card it falls back to SDL's dummy
 /// driver and runs silent; it never fails to start.
 
-#include "platform/engine/audio/AudioDevice.h"
-#include "platform/engine/audio/SilentAudioDevice.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/SilentAudioDevice.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 /// reports quit requests (window closed, Escape pressed) and pauses (the
 /// window minimised or shown again).
 
-#include "platform/engine/device/PointerInput.h"
+#include "platform/device/PointerInput.h"
 
 #include <optional>
 

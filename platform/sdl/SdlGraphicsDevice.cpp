@@ -2,7 +2,7 @@
 
 #include "platform/sdl/internal/QuadOrder.h"
 
-#include "platform/engine/device/Screen.h"
+#include "platform/device/Screen.h"
 #include "platform/log/Log.h"
 
 #include <SDL.h>

@@ -4,7 +4,7 @@
 /// drawing into an RGB888 surface with no video driver at all. Engine
 /// coordinates are y up; this class flips them to SDL's y-down pixels.
 
-#include "platform/engine/device/GraphicsDevice.h"
+#include "platform/device/GraphicsDevice.h"
 
 #include <filesystem>
 #include <memory>

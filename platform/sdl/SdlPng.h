@@ -1,7 +1,7 @@
 #pragma once
 /// PNG files of frames (screenshots), through SDL2_image.
 
-#include "platform/engine/device/GraphicsDevice.h"
+#include "platform/device/GraphicsDevice.h"
 
 #include <filesystem>
 #include <string>

@@ -10,8 +10,8 @@
 #include "menus/SoundContaner.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/device/GraphicsDevice.h"
-#include "platform/engine/ui/Sprite.h"
+#include "platform/device/GraphicsDevice.h"
+#include "platform/ui/Sprite.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Resources.h"
 

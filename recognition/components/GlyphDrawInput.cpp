@@ -1,6 +1,6 @@
 #include "recognition/components/GlyphDrawInput.h"
 
-#include "platform/engine/ui/RectTransformUtility.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "recognition/core/Stroke.h"
 
 namespace Scrivio::InkMatch

@@ -9,7 +9,7 @@
 /// transparent Image will do) to receive pointer events.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/ui/EventHandlers.h"
+#include "platform/ui/EventHandlers.h"
 #include "recognition/core/GlyphDrawCore.h"
 
 namespace Scrivio::InkMatch

@@ -5,8 +5,8 @@
 /// drag, so the press keeps its pointer-up until the finger lifts.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/ui/EventHandlers.h"
-#include "platform/engine/ui/UiEvent.h"
+#include "platform/ui/EventHandlers.h"
+#include "platform/ui/UiEvent.h"
 
 class PointerPressEvents : public ComponentOf<PointerPressEvents>, public IPointerDownHandler, public IPointerUpHandler
 {

@@ -12,12 +12,12 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/anim/AnimationCurve.h"
-#include "platform/engine/ui/Material.h"
+#include "platform/anim/AnimationCurve.h"
+#include "platform/ui/Material.h"
 #include "recognition/components/GlyphDrawInput.h"
 #include "recognition/components/StrokeGraphic.h"
 #include "recognition/components/internal/DrawerSubscription.h"
-#include "recognition/core/Rect.h"
+#include "recognition/core/StrokeRect.h"
 
 class SampleGlyphDrawer : public ComponentOf<SampleGlyphDrawer>
 {

@@ -4,7 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/ui/Text.h"
 #include "recognition/core/Forward.h"
 
 class SampleListener : public ComponentOf<SampleListener>

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/ui/Graphic.h"
+#include "platform/ui/Graphic.h"
 #include "recognition/core/Forward.h"
 #include "recognition/core/Glyph.h"
 #include "recognition/core/Stroke.h"

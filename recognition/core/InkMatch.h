@@ -14,7 +14,7 @@
 #include "recognition/core/LegendreSeries.h"
 #include "recognition/core/LegendreSobolevSeries.h"
 #include "recognition/core/MatchingMethod.h"
-#include "recognition/core/Rect.h"
+#include "recognition/core/StrokeRect.h"
 #include "recognition/core/SqrDTWMatchingMemoryCostMethod.h"
 #include "recognition/core/SqrDistanceDTWMatchingMethod.h"
 #include "recognition/core/SqrDistanceMatchingMethod.h"

@@ -7,7 +7,7 @@
 
 #include "recognition/core/Forward.h"
 #include "recognition/core/GlyphMatch.h"
-#include "recognition/core/Matrix.h"
+#include "recognition/core/DenseMatrix.h"
 
 namespace Scrivio::InkMatch
 {

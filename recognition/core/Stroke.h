@@ -6,7 +6,7 @@
 
 #include "recognition/core/Forward.h"
 #include "recognition/core/GlyphMatch.h"
-#include "recognition/core/Rect.h"
+#include "recognition/core/StrokeRect.h"
 
 namespace Scrivio::InkMatch
 {

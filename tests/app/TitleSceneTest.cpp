@@ -1,5 +1,5 @@
 #include "app/GameRunner.h"
-#include "app/TitleScene.h"
+#include "app/dev/TitleScene.h"
 #include "platform/log/Log.h"
 #include "platform/sdl/SdlPng.h"
 #include "platform/storage/DataFolder.h"

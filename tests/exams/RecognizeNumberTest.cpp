@@ -4,9 +4,9 @@
 #include "exams/RecognizeNumber.h"
 
 #include "platform/engine/Scene.h"
-#include "platform/engine/anim/Animator.h"
-#include "platform/engine/anim/AnimatorController.h"
-#include "platform/engine/ui/Image.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/ui/Image.h"
 #include "recognition/components/PointerPressEvents.h"
 #include "recognition/core/Glyph.h"
 #include "recognition/core/GlyphMatch.h"

@@ -9,7 +9,7 @@
 
 #include "exams/internal/ShapeTextures.h"
 #include "platform/engine/EngineCore.h"
-#include "platform/engine/ui/UI.h"
+#include "platform/ui/UI.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/DailyGoalTracker.h"

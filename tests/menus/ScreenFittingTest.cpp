@@ -8,7 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/device/Screen.h"
+#include "platform/device/Screen.h"
 #include "tests/support/HeadlessScene.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include "exams/internal/ShapeTextures.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/anim/Animator.h"
+#include "platform/anim/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"

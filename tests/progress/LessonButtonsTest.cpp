@@ -3,7 +3,7 @@
 // the exams left today.
 
 #include "platform/engine/EngineCore.h"
-#include "platform/engine/ui/UI.h"
+#include "platform/ui/UI.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/DailyGoalTracker.h"
 #include "progress/LessonInfoProgressBarGroup.h"

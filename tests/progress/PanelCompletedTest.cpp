@@ -18,7 +18,7 @@
 #include "progress/SaveKeys.h"
 #include "services/GameInterface.h"
 #include "services/ServiceInterfaces.h"
-#include "platform/engine/anim/ParticleSystem.h"
+#include "platform/anim/ParticleSystem.h"
 #include "tests/support/HeadlessScene.h"
 #include "tests/support/UiTestHelpers.h"
 

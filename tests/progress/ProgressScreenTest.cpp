@@ -11,7 +11,7 @@
 #include "exams/internal/ShapeTextures.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/ui/Text.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/DailyGoalTracker.h"

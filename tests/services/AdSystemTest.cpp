@@ -2,8 +2,8 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/sdk/IronSource.h"
 #include "progress/SaveKeys.h"
 #include "services/FirebaseSystem.h"

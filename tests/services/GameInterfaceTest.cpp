@@ -2,7 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/ui/Canvas.h"
+#include "platform/ui/Canvas.h"
 #include "services/BlackBarHider.h"
 #include "services/FirebaseSystem.h"
 #include "services/AdSystem.h"

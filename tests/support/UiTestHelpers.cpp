@@ -1,12 +1,12 @@
 #include "tests/support/UiTestHelpers.h"
 
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/device/FrameRenderer.h"
-#include "platform/engine/device/Screen.h"
+#include "platform/device/FrameRenderer.h"
+#include "platform/device/Screen.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/ui/CanvasScaler.h"
-#include "platform/engine/ui/EventSystem.h"
-#include "platform/engine/ui/Input.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Input.h"
 
 #include <algorithm>
 #include <cmath>

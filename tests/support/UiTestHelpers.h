@@ -12,9 +12,9 @@
 ///
 /// Positions are window pixels unless the name says canvas (reference units).
 
-#include "platform/engine/device/NullGraphicsDevice.h"
-#include "platform/engine/device/PointerInput.h"
-#include "platform/engine/ui/Canvas.h"
+#include "platform/device/NullGraphicsDevice.h"
+#include "platform/device/PointerInput.h"
+#include "platform/ui/Canvas.h"
 #include "tests/support/HeadlessScene.h"
 
 #include <string>

@@ -164,7 +164,7 @@ private:
 };
 
 /// Private access for the engine's own sources.
-struct Access
+struct LifecycleAccess
 {
     static bool IsLive(const GameObject& object);
     /// Live, active in the hierarchy and not being destroyed.

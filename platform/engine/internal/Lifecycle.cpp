@@ -52,19 +52,19 @@ void Guarded(Component& c, const char* moment, F&& call)
 
 // ---- lifecycle calls ----------------------------------------------------
 
-void Access::CallAwake(Component& c) { Guarded(c, "Awake", [&] { c.Awake(); }); }
-void Access::CallOnEnable(Component& c) { Guarded(c, "OnEnable", [&] { c.OnEnable(); }); }
-void Access::CallStart(Component& c) { Guarded(c, "Start", [&] { c.Start(); }); }
-void Access::CallUpdate(Component& c) { Guarded(c, "Update", [&] { c.Update(); }); }
-void Access::CallLateUpdate(Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); }
-void Access::CallOnDisable(Component& c) { Guarded(c, "OnDisable", [&] { c.OnDisable(); }); }
-void Access::CallOnDestroy(Component& c) { Guarded(c, "OnDestroy", [&] { c.OnDestroy(); }); }
-void Access::CallOnApplicationPause(Component& c, bool paused)
+void LifecycleAccess::CallAwake(Component& c) { Guarded(c, "Awake", [&] { c.Awake(); }); }
+void LifecycleAccess::CallOnEnable(Component& c) { Guarded(c, "OnEnable", [&] { c.OnEnable(); }); }
+void LifecycleAccess::CallStart(Component& c) { Guarded(c, "Start", [&] { c.Start(); }); }
+void LifecycleAccess::CallUpdate(Component& c) { Guarded(c, "Update", [&] { c.Update(); }); }
+void LifecycleAccess::CallLateUpdate(Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); }
+void LifecycleAccess::CallOnDisable(Component& c) { Guarded(c, "OnDisable", [&] { c.OnDisable(); }); }
+void LifecycleAccess::CallOnDestroy(Component& c) { Guarded(c, "OnDestroy", [&] { c.OnDestroy(); }); }
+void LifecycleAccess::CallOnApplicationPause(Component& c, bool paused)
 {
     Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
 }
 
-void Access::CallInvokable(Component& c, const std::string& name)
+void LifecycleAccess::CallInvokable(Component& c, const std::string& name)
 {
     auto it = c._invokables.find(name);
     if (it == c._invokables.end())
@@ -73,36 +73,36 @@ void Access::CallInvokable(Component& c, const std::string& name)
     Guarded(c, name.c_str(), [&] { call(c); });
 }
 
-bool Access::CanUpdate(const Component& c)
+bool LifecycleAccess::CanUpdate(const Component& c)
 {
     return c._enabledApplied && c._started && !c._destroyPending && !c._gameObject->_destroyPending;
 }
 
-bool Access::NeedsStart(const Component& c)
+bool LifecycleAccess::NeedsStart(const Component& c)
 {
     return c._enabledApplied && !c._started && !c._destroyPending && !c._gameObject->_destroyPending;
 }
 
 // ---- state ------------------------------------------------------------------
 
-bool Access::IsLive(const GameObject& object)
+bool LifecycleAccess::IsLive(const GameObject& object)
 {
     return object._scene && object._scene->_loaded && CurrentState();
 }
 
-bool Access::ShouldRun(const GameObject& object)
+bool LifecycleAccess::ShouldRun(const GameObject& object)
 {
     return IsLive(object) && !object._destroyPending && object.activeInHierarchy();
 }
 
-void Access::SetScene(GameObject& object, Scene* scene)
+void LifecycleAccess::SetScene(GameObject& object, Scene* scene)
 {
     object._scene = scene;
     for (auto& child : object._children)
         SetScene(*child, scene);
 }
 
-GameObject* Access::AddRoot(Scene& scene, std::unique_ptr<GameObject> root)
+GameObject* LifecycleAccess::AddRoot(Scene& scene, std::unique_ptr<GameObject> root)
 {
     GameObject* raw = root.get();
     raw->_parent = nullptr;
@@ -113,7 +113,7 @@ GameObject* Access::AddRoot(Scene& scene, std::unique_ptr<GameObject> root)
 
 // ---- activation ---------------------------------------------------------
 
-void Access::SyncComponent(Component& c)
+void LifecycleAccess::SyncComponent(Component& c)
 {
     const bool should = c._gameObject && c._awoken && c._enabled && !c._destroyPending && ShouldRun(*c._gameObject);
     if (should && !c._enabledApplied)
@@ -128,7 +128,7 @@ void Access::SyncComponent(Component& c)
     }
 }
 
-void Access::Awaken(Component& c)
+void LifecycleAccess::Awaken(Component& c)
 {
     Ref<Component> alive(&c);
     if (CanAwake(c))
@@ -149,12 +149,12 @@ void Deactivate(const std::vector<Ref<GameObject>>& objects)
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
     {
         GameObject* object = it->get();
-        if (!object || Access::ShouldRun(*object))
+        if (!object || LifecycleAccess::ShouldRun(*object))
             continue;
         for (const auto& ref : ComponentsOf(*object))
             if (Component* c = ref.get())
             {
-                Access::SyncComponent(*c);
+                LifecycleAccess::SyncComponent(*c);
                 if (EngineState* state = CurrentState())
                     state->routines.StopAll(c);
             }
@@ -162,7 +162,7 @@ void Deactivate(const std::vector<Ref<GameObject>>& objects)
 }
 } // namespace
 
-bool Access::CanAwake(const Component& c)
+bool LifecycleAccess::CanAwake(const Component& c)
 {
     // An object already marked for destruction still gets its creation step
     // (a duplicate service runs its own to the end), but nothing after it.
@@ -170,7 +170,7 @@ bool Access::CanAwake(const Component& c)
     return o && !c._awoken && !c._destroyed && IsLive(*o) && o->activeInHierarchy();
 }
 
-void Access::Sync(const std::vector<GameObject*>& roots)
+void LifecycleAccess::Sync(const std::vector<GameObject*>& roots)
 {
     std::vector<Ref<GameObject>> objects;
     for (GameObject* root : roots)
@@ -208,7 +208,7 @@ void Access::Sync(const std::vector<GameObject*>& roots)
 
 // ---- destruction ----------------------------------------------------------
 
-void Access::QueueDestroy(Object* object)
+void LifecycleAccess::QueueDestroy(Object* object)
 {
     EngineState* state = CurrentState();
     if (!state)
@@ -233,7 +233,7 @@ void Access::QueueDestroy(Object* object)
     state->destroyQueue.emplace_back(object);
 }
 
-void Access::DestroyNow(Component& component)
+void LifecycleAccess::DestroyNow(Component& component)
 {
     Ref<Component> ref(&component);
     component._destroyPending = true;
@@ -263,7 +263,7 @@ void Access::DestroyNow(Component& component)
     }
 }
 
-void Access::DestroyNow(GameObject& object)
+void LifecycleAccess::DestroyNow(GameObject& object)
 {
     if (!object._parent && !object._scene)
     {
@@ -319,7 +319,7 @@ void Access::DestroyNow(GameObject& object)
     std::unique_ptr<GameObject> dying = target->DetachFromParent();
 }
 
-void Access::ProcessDestroys(EngineState& state)
+void LifecycleAccess::ProcessDestroys(EngineState& state)
 {
     // Bounded: a destruction may queue others (OnDestroy destroying a
     // neighbour); a component that queues itself forever must not hang the frame.
@@ -361,7 +361,7 @@ void Access::ProcessDestroys(EngineState& state)
 
 // ---- lookup -----------------------------------------------------------------
 
-void Access::CollectComponents(const GameObject& object, std::vector<Ref<Component>>& out, bool includeInactive)
+void LifecycleAccess::CollectComponents(const GameObject& object, std::vector<Ref<Component>>& out, bool includeInactive)
 {
     if (!includeInactive && !object.activeInHierarchy())
         return;
@@ -371,7 +371,7 @@ void Access::CollectComponents(const GameObject& object, std::vector<Ref<Compone
         CollectComponents(*child, out, includeInactive);
 }
 
-void Access::CollectComponents(std::vector<Ref<Component>>& out, bool includeInactive)
+void LifecycleAccess::CollectComponents(std::vector<Ref<Component>>& out, bool includeInactive)
 {
     EngineState* state = CurrentState();
     if (!state)
@@ -384,7 +384,7 @@ void Access::CollectComponents(std::vector<Ref<Component>>& out, bool includeIna
 
 // ---- copies -------------------------------------------------------------------
 
-std::unique_ptr<GameObject> Access::CloneTree(const GameObject& original, CloneMap& map)
+std::unique_ptr<GameObject> LifecycleAccess::CloneTree(const GameObject& original, CloneMap& map)
 {
     auto copy = std::make_unique<GameObject>(original.name);
     map.Add(&original, copy.get());
@@ -408,7 +408,7 @@ std::unique_ptr<GameObject> Access::CloneTree(const GameObject& original, CloneM
     return copy;
 }
 
-GameObject* Access::Instantiate(const GameObject& original, GameObject* parent, CloneMap& map)
+GameObject* LifecycleAccess::Instantiate(const GameObject& original, GameObject* parent, CloneMap& map)
 {
     Scene* target = parent ? nullptr : SceneManager::GetActiveScene();
     if (!parent && !target)
@@ -445,7 +445,7 @@ GameObject* Access::Instantiate(const GameObject& original, GameObject* parent, 
 
 // ---- scenes ---------------------------------------------------------------------
 
-void Access::DontDestroyOnLoad(GameObject* object)
+void LifecycleAccess::DontDestroyOnLoad(GameObject* object)
 {
     EngineState* state = CurrentState();
     if (!object || !state)
@@ -468,7 +468,7 @@ void Access::DontDestroyOnLoad(GameObject* object)
     AddRoot(*state->persistent, std::move(owned));
 }
 
-void Access::UnloadActive(EngineState& state)
+void LifecycleAccess::UnloadActive(EngineState& state)
 {
     if (!state.active)
         return;
@@ -481,7 +481,7 @@ void Access::UnloadActive(EngineState& state)
     state.active.reset();
 }
 
-std::unique_ptr<Scene> Access::Build(EngineState& state, const std::string& name)
+std::unique_ptr<Scene> LifecycleAccess::Build(EngineState& state, const std::string& name)
 {
     auto scene = std::make_unique<Scene>(name);
     auto it = state.builders.find(name);
@@ -499,7 +499,7 @@ std::unique_ptr<Scene> Access::Build(EngineState& state, const std::string& name
     return scene;
 }
 
-void Access::MakeLive(EngineState& state, std::unique_ptr<Scene> scene)
+void LifecycleAccess::MakeLive(EngineState& state, std::unique_ptr<Scene> scene)
 {
     std::vector<GameObject*> roots;
     for (const auto& r : scene->_roots)
@@ -518,7 +518,7 @@ void Access::MakeLive(EngineState& state, std::unique_ptr<Scene> scene)
     Sync(roots);
 }
 
-void Access::LoadNow(EngineState& state, const std::string& name)
+void LifecycleAccess::LoadNow(EngineState& state, const std::string& name)
 {
     UnloadActive(state);
     MakeLive(state, Build(state, name));

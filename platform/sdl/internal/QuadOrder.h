@@ -6,7 +6,7 @@
 // triangles one by one, about 7 times slower and with nearest-sampling seams
 // along the diagonal.
 
-#include "platform/engine/device/DrawList.h"
+#include "platform/device/DrawList.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "recognition/components/GlyphDrawInput.h"
 
 #include "platform/engine/Scene.h"
-#include "platform/engine/ui/Image.h"
+#include "platform/ui/Image.h"
 #include "recognition/core/Glyph.h"
 #include "recognition/core/GlyphMatch.h"
 #include "recognition/core/GlyphNumberExtension.h"

@@ -5,7 +5,7 @@
 #include "recognition/components/StrokeGraphic.h"
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/device/DrawList.h"
+#include "platform/device/DrawList.h"
 #include "platform/log/Log.h"
 
 #include <gtest/gtest.h>

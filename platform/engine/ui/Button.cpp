@@ -1,8 +1,0 @@
-#include "platform/engine/ui/Button.h"
-
-void Button::OnPointerClick(PointerEventData& eventData)
-{
-    if (eventData.button != PointerButton::Primary || !IsInteractable())
-        return;
-    onClick.Invoke();
-}
