@@ -63,7 +63,9 @@ bool WriteFully(int fd, std::string_view bytes)
 Expected<std::string> Files::ReadAll(const std::filesystem::path& path, std::uintmax_t maxBytes)
 {
     using Result = Expected<std::string>;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without blocking: a FIFO in the place of a file would otherwise wait for a
+    // writer for ever before the type check below could refuse it.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0)
         return Result::Failure(path.string() + ": " + ErrnoText());
     struct stat info {};
@@ -71,6 +73,9 @@ Expected<std::string> Files::ReadAll(const std::filesystem::path& path, std::uin
         return Result::Failure(path.string() + ": " + ErrnoText());
     if (!S_ISREG(info.st_mode))
         return Result::Failure(path.string() + ": not a regular file");
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return Result::Failure(path.string() + ": " + ErrnoText());
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
         return Result::Failure(path.string() + ": file of " + std::to_string(info.st_size)
                                + " bytes is larger than the limit of " + std::to_string(maxBytes));

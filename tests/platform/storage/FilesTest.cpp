@@ -32,6 +32,8 @@ TEST(Files, ReadAllRefusesWithAMessageNamingTheFile)
 {
     TempFolder folder;
     WriteFile(folder / "big", std::string(101, 'a'));
+    // A FIFO with no writer: refused at once rather than waited on.
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
     struct Row
     {
         const char* name;
@@ -43,6 +45,7 @@ TEST(Files, ReadAllRefusesWithAMessageNamingTheFile)
         {"missing", folder / "missing", 100, "No such file"},
         {"folder", folder.Path(), 100, "not a regular file"},
         {"over the limit", folder / "big", 100, "larger than the limit"},
+        {"fifo", folder / "fifo", 100, "not a regular file"},
     };
     for (const Row& row : rows)
     {
