@@ -2,10 +2,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <regex>
+#include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,6 +176,27 @@ Status Files::WriteAtomic(const std::filesystem::path& path, std::string_view by
         return Status::Failure(path.string() + ": written, but the folder fsync failed: "
                                + ErrnoText());
     return Status::Ok();
+}
+
+int Files::RemoveLeftoverTemporaries(const std::filesystem::path& folder)
+{
+    static const std::regex kTemporary(R"(^\..+\.tmp-([0-9]+)-[0-9]+$)");
+    int removed = 0;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error))
+    {
+        const std::string name = entry.path().filename().string();
+        std::smatch match;
+        if (!std::regex_match(name, match, kTemporary) || !entry.is_regular_file(error))
+            continue;
+        const long pid = std::strtol(match[1].str().c_str(), nullptr, 10);
+        // A writer still running (or a process we may not signal) keeps its file.
+        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        if (::unlink(entry.path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 Expected<std::filesystem::path> Files::ResolveInside(const std::filesystem::path& folder,

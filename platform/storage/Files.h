@@ -37,6 +37,11 @@ public:
     static Status WriteAtomic(const std::filesystem::path& path, std::string_view bytes,
                               unsigned newFileMode = 0600);
 
+    /// Removes the temporary files WriteAtomic left in `folder` when a process was killed
+    /// between creating and renaming one (".<name>.tmp-<pid>-<n>" of a process that no longer
+    /// runs). A live writer's temporaries are kept. Returns how many were removed.
+    static int RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+
     /// Resolves `name` (a relative path such as "cache/config.bin") inside
     /// `folder`. Refuses an empty name, an absolute name, any ".." part, a NUL
     /// byte, and a name that ends in a folder; the refusal message names the

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/SettingsBackup.h"
 #include "platform/storage/internal/UtcNow.h"
 #include "platform/storage/internal/WriteAheadLog.h"
@@ -468,6 +469,8 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenInDataFolder()
         Log::Error("settings: " + folder.Error() + "; using an in-memory store, nothing will be kept");
         return InMemory();
     }
+    if (const int removed = Files::RemoveLeftoverTemporaries(folder.Value()); removed > 0)
+        Log::Info("settings: removed " + std::to_string(removed) + " temporary file(s) a killed run left behind");
     return Open(DataFolder::SettingsFilePath());
 }
 

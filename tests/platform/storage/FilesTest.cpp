@@ -256,3 +256,31 @@ TEST(Files, ResolveInsideKeepsNamesInTheirFolder)
         EXPECT_NE(path.Error().find("refused"), std::string::npos);
     }
 }
+
+// A run killed between creating and renaming its temporary file leaves it behind; the next
+// start removes it, but never a temporary of a writer that still runs, nor any other file.
+TEST(Files, LeftoverTemporariesOfDeadWritersAreRemoved)
+{
+    TempFolder folder;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    const std::string dead = ".settings.db.backup.tmp-" + std::to_string(child) + "-3";
+    const std::string live = ".config.dat.tmp-" + std::to_string(getpid()) + "-0";
+    for (const std::string& name : {dead, live, std::string("settings.db"), std::string(".tmp-1-2"),
+             std::string(".notes.tmp-12x-1")})
+        WriteFile(folder / name, "x");
+    ASSERT_EQ(mkdir((folder / (".sub.tmp-" + std::to_string(child) + "-1")).c_str(), 0700), 0);
+
+    EXPECT_EQ(Files::RemoveLeftoverTemporaries(folder.Path()), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / dead));
+    for (const char* kept : {"settings.db", ".tmp-1-2", ".notes.tmp-12x-1"})
+        EXPECT_TRUE(std::filesystem::exists(folder / kept)) << kept;
+    EXPECT_TRUE(std::filesystem::exists(folder / live));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / (".sub.tmp-" + std::to_string(child) + "-1")));
+    EXPECT_EQ(Files::RemoveLeftoverTemporaries(folder / "missing"), 0);
+}
