@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <regex>
@@ -501,6 +502,85 @@ TEST(Autoplay, InterstitialsKeepTheServedCooldownAndFollowThePrivacyPopup)
     for (const std::string& closed : Lines(output, "autoplay ad kind=interstitial "))
         EXPECT_NE(closed.find("rewarded=0"), std::string::npos) << closed;
     EXPECT_LT(output.find("Loader: privacy accepted"), output.find("IronSource: init")) << output;
+    fs::remove_all(folder);
+}
+// The robot with stars to spend on a fresh folder (a named lesson, so no first-run tutorial):
+// every star earned, given and spent is in "TotalStars", and the next start shows the aquarium
+// with the decorations where they were left.
+TEST(Autoplay, TheShopRunKeepsEveryStarAndTheNextStartEveryPlace)
+{
+    if (!fs::exists(Handwriting()))
+        GTEST_SKIP() << "no handwriting data at " << Handwriting() << "; the robot needs real digits";
+    const fs::path folder = FreshFolder("shop");
+    std::vector<std::string> args = RobotArgs(folder / "data", "7500", "4");
+    args.push_back("--autoplay-shop");
+    ASSERT_EQ(RunProgram(args, folder / "out.txt"), 0);
+    const std::string output = ReadFile(folder / "out.txt");
+
+    int expected = 0;
+    for (const ExamDone& exam : ExamsDone(output))
+        expected += exam.stars;
+    static const std::regex boughtLine(R"(autoplay bought (brush|deco)=(\S+) stars=(\d+)->(\d+))");
+    static const std::regex giftLine(R"(autoplay gift collected kind=(star|deco) name=(\S+))");
+    int brushes = 0;
+    std::vector<std::string> decorations;
+    for (const std::string& line : Lines(output, "autoplay bought "))
+    {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, boughtLine)) << line;
+        EXPECT_LT(std::stoi(m[4]), std::stoi(m[3])) << line;
+        expected -= std::stoi(m[3]) - std::stoi(m[4]);
+        if (m[1] == "brush")
+            ++brushes;
+        else
+            decorations.push_back(m[2]);
+    }
+    int gifts = 0;
+    for (const std::string& line : Lines(output, "autoplay gift collected "))
+    {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, giftLine)) << line;
+        ++gifts;
+        if (m[1] == "star")
+            ++expected;
+        else
+            decorations.push_back(m[2]);
+    }
+    EXPECT_GE(brushes, 1) << output;
+    EXPECT_GE(decorations.size(), 2u) << "a decoration bought and one given\n" << output;
+    EXPECT_GE(gifts, 2) << "the first-lesson and the daily-goal gifts\n" << output;
+    struct Place
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+    std::map<std::string, Place> placed;
+    {
+        auto store = SettingsStore::Open(folder / "data" / "settings.db");
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetInt(SaveKeys::TotalStars, -1), expected) << output;
+        for (const std::string& name : decorations)
+        {
+            const std::string item = "Scene " + name;
+            ASSERT_TRUE(store->HasKey(SaveKeys::ItemX(item))) << name << " was never placed";
+            placed[name] = {store->GetFloat(SaveKeys::ItemX(item), 0.0f), store->GetFloat(SaveKeys::ItemY(item), 0.0f)};
+        }
+    }
+
+    ASSERT_EQ(RunProgram({"--headless", "--scene", "game", "--screen", "pets", "--frames", "60", "--data-dir",
+                             (folder / "data").string()},
+                  folder / "second.txt"),
+        0);
+    const std::string second = ReadFile(folder / "second.txt");
+    EXPECT_EQ(second.find("placed as on its first day"), std::string::npos) << second;
+    auto store = SettingsStore::Open(folder / "data" / "settings.db");
+    ASSERT_TRUE(store);
+    for (const auto& [name, at] : placed)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_NEAR(store->GetFloat(SaveKeys::ItemX("Scene " + name), 0.0f), at.x, 1.0f);
+        EXPECT_NEAR(store->GetFloat(SaveKeys::ItemY("Scene " + name), 0.0f), at.y, 1.0f);
+    }
     fs::remove_all(folder);
 }
 } // namespace

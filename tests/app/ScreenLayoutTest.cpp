@@ -112,7 +112,7 @@ TEST(ScreenLayout, TabScreensFitPhonesTabletsAndLandscapeWindows)
     };
     const std::vector<Screen> screens = {{"main", {"Lessons", "Tab Lessons"}},
         {"settings", {"Sound Switch", "Music Switch", "Customer Support", "Tab Settings"}},
-        {"progress", {"Tab Progress"}}};
+        {"progress", {"Tab Progress"}}, {"brushes", {"Brush Brush_Rainbow", "Tab Brushes", "Tab Pets"}}};
     for (const char* window : {"600x800", "450x800", "400x866", "800x600"})
         for (const Screen& screen : screens)
         {
@@ -161,7 +161,7 @@ TEST(ScreenLayout, AnUnknownScreenIsRefusedInOneLine)
 {
     const Report r = RunScreen("attic", "600x800");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find("inkfish: unknown screen \"attic\" (screens: main, progress, settings, pets)"),
+    EXPECT_NE(r.output.find("inkfish: unknown screen \"attic\" (screens: main, progress, settings, pets, brushes)"),
         std::string::npos)
         << r.output;
     const Report other = RunScreen("settings", "600x800", "--scene title");
