@@ -12,6 +12,7 @@
 #include "menus/MainPanel.h"
 #include "menus/SettingsPanel.h"
 #include "platform/engine/audio/AudioMixer.h"
+#include "platform/engine/audio/SilentAudioDevice.h"
 #include "platform/engine/ui/Toggle.h"
 #include "progress/SaveKeys.h"
 #include "platform/engine/Scene.h"
@@ -92,6 +93,20 @@ protected:
 
 TEST_F(GameSceneTest, ALessonButtonOpensItsExamAndBackReturns)
 {
+    // A silent device that still loads the sounds, so that a tap that cannot play is heard of.
+    SilentAudioDevice audio(SilentAudioDevice::ClockFunction{}, [](const std::filesystem::path&) {
+        return std::optional<double>(0.3);
+    });
+    AudioDevice::SetCurrent(&audio);
+    struct Restore
+    {
+        GameSceneTest& test;
+        ~Restore()
+        {
+            test.Shutdown(); // the sources stop their voices while the device lives
+            AudioDevice::SetCurrent(nullptr);
+        }
+    } restore{*this};
     LoadGame();
     EXPECT_FALSE(ExamScreen()->activeSelf());
     // Every section starts folded: the child opens the first one by its header.
@@ -123,6 +138,8 @@ TEST_F(GameSceneTest, ALessonButtonOpensItsExamAndBackReturns)
     EXPECT_TRUE(first->gameObject()->activeInHierarchy()) << "the lesson buttons show again";
     StepSeconds(1.1f);
     EXPECT_FLOAT_EQ(music->currentMusic->volume, 1.0f) << "and back in after it";
+    // Each tap was heard, also the one that hid its own screen.
+    EXPECT_FALSE(log.Contains("Cannot play a disabled audio source"));
 }
 
 TEST_F(GameSceneTest, SavedSwitchesHoldFromTheStartAndTheSettingsTabChangesThem)
