@@ -324,9 +324,10 @@ TEST_F(CrossPromoTest, AHangingServerTimesOutWithoutHoldingTheFramesOrTouchingTh
         }
         ASSERT_TRUE(run->log.Contains("ERROR: CrossPromo: ")) << "the request never ended";
         EXPECT_GT(hanging.Accepted(), acceptedBefore) << "the hanging server was never asked";
-        // Ten seconds of waiting in the background: hundreds of frames, none held for long.
-        EXPECT_GT(frames, 200);
-        EXPECT_LT(longestFrame, 1.0) << "a frame waited for the network";
+        // Ten seconds of waiting in the background: many frames (a waiting frame would be one
+        // of ten seconds), none held for long, even in a slow sanitizer build.
+        EXPECT_GT(frames, 50);
+        EXPECT_LT(longestFrame, 2.0) << "a frame waited for the network";
         run->StepFrames(5);
         EXPECT_EQ(Promo().GetCurrentKey(), "org.example.kept") << "the last good document is not in use";
         std::ifstream in(dataDir / CrossPromo::kCacheFileName, std::ios::binary);
