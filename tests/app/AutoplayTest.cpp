@@ -504,20 +504,30 @@ TEST(Autoplay, InterstitialsKeepTheServedCooldownAndFollowThePrivacyPopup)
     EXPECT_LT(output.find("Loader: privacy accepted"), output.find("IronSource: init")) << output;
     fs::remove_all(folder);
 }
-// The robot with stars to spend on a fresh folder (a named lesson, so no first-run tutorial):
-// every star earned, given and spent is in "TotalStars", and the next start shows the aquarium
-// with the decorations where they were left.
+// The robot with stars to spend (a named lesson, so no first-run tutorial): every star earned,
+// given and spent is in "TotalStars", and the next start shows the aquarium with the
+// decorations where they were left. The folder starts with a balance and a daily goal one
+// lesson short, so that a short run buys and earns both gifts.
 TEST(Autoplay, TheShopRunKeepsEveryStarAndTheNextStartEveryPlace)
 {
     if (!fs::exists(Handwriting()))
         GTEST_SKIP() << "no handwriting data at " << Handwriting() << "; the robot needs real digits";
     const fs::path folder = FreshFolder("shop");
-    std::vector<std::string> args = RobotArgs(folder / "data", "7500", "4");
+    constexpr int kStartingStars = 26;
+    {
+        fs::create_directories(folder / "data");
+        auto store = SettingsStore::Open(folder / "data" / "settings.db");
+        ASSERT_TRUE(store);
+        store->SetInt(SaveKeys::TotalStars, kStartingStars);
+        store->SetString(SaveKeys::GoalDate, Clock::Current().UtcNow().Date().ToIsoDate());
+        store->SetInt(SaveKeys::LastGoal, 1);
+    }
+    std::vector<std::string> args = RobotArgs(folder / "data", "2500", "4");
     args.push_back("--autoplay-shop");
     ASSERT_EQ(RunProgram(args, folder / "out.txt"), 0);
     const std::string output = ReadFile(folder / "out.txt");
 
-    int expected = 0;
+    int expected = kStartingStars;
     for (const ExamDone& exam : ExamsDone(output))
         expected += exam.stars;
     static const std::regex boughtLine(R"(autoplay bought (brush|deco)=(\S+) stars=(\d+)->(\d+))");
