@@ -16,6 +16,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -24,6 +25,7 @@
 #include "platform/storage/SettingsStore.h"
 #include "progress/LessonInfo.h"
 #include "menus/FooterMenu.h"
+#include "menus/MainScreenBuilder.h"
 #include "progress/DecoUIItem.h"
 #include "progress/PanelBrush.h"
 #include "progress/PanelCompleted.h"
@@ -86,6 +88,15 @@ bool InsideView(const RectTransform& view, Vector2 point)
     const Rect r = view.rect();
     return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y + r.height * kViewBottomMargin
         && local.y <= r.y + r.height * (1.0f - kViewTopMargin);
+}
+
+/// True when the topmost thing under the middle of `rect` lies outside `owner`: a popup
+/// opened over it would take the tap.
+bool CoveredByAnother(const RectTransform& rect, const GameObject* owner)
+{
+    const EventSystem* events = EventSystem::current();
+    const GameObject* top = events ? events->RaycastTopmost(Centre(rect)) : nullptr;
+    return top && !IsUnder(top, owner);
 }
 
 std::string Digits(int number)
@@ -249,9 +260,18 @@ bool Autoplay::LookAtShop(double now)
                 brush = &candidate;
     // Brushes and decorations take turns, so cheap decorations do not eat every star.
     const bool brushWanted = brush && stars >= PanelBrush::kBrushPrice && _brushTurn;
+    FooterMenu* footer = Object::FindObjectOfType<FooterMenu>();
+    // A tab of the main screen's bar, when it shows.
+    const auto tabButton = [footer](int index) -> Button* {
+        if (!footer || static_cast<int>(footer->footerCategories.size()) <= index)
+            return nullptr;
+        Button* tab = footer->footerCategories[static_cast<std::size_t>(index)].button.get();
+        return tab && Shown(tab->gameObject()) ? tab : nullptr;
+    };
     if (brushes && brushes->isActiveAndEnabled())
     {
-        Selectable* target = brushWanted ? FindSelectable("Brush " + brush->name) : FindSelectable("Brushes Back");
+        // Done buying: back to the lessons by their tab.
+        Selectable* target = brushWanted ? FindSelectable("Brush " + brush->name) : tabButton(MainScreen::kLessonsTab);
         if (!target)
             return false;
         if (brushWanted)
@@ -265,7 +285,7 @@ bool Autoplay::LookAtShop(double now)
         return true;
     }
     if (brushWanted)
-        if (Selectable* open = FindSelectable("Brushes Button"))
+        if (Button* open = tabButton(MainScreen::kBrushesTab))
         {
             Tap(open->transform(), now + kSettleSeconds);
             _notBefore = now + 3.0 * kSettleSeconds;
@@ -285,11 +305,8 @@ bool Autoplay::LookAtShop(double now)
         return false; // the aquarium, if open, is left by LookAtGift
     if (!pets->isActiveAndEnabled())
     {
-        FooterMenu* footer = Object::FindObjectOfType<FooterMenu>();
-        if (!footer || static_cast<int>(footer->footerCategories.size()) <= FooterMenu::kPetsTab)
-            return false;
-        Button* tab = footer->footerCategories[FooterMenu::kPetsTab].button.get();
-        if (!tab || !Shown(tab->gameObject()))
+        Button* tab = tabButton(MainScreen::kPetsTab);
+        if (!tab)
             return false;
         Tap(tab->transform(), now + kSettleSeconds);
         _notBefore = now + 3.0 * kSettleSeconds;
@@ -582,8 +599,12 @@ bool Autoplay::LookAtCrossPromo(double now)
     HyperCasual::CrossPromoDialog* dialog = HyperCasual::CrossPromoDialog::Instance();
     if (!dialog || !Shown(dialog->bg_cover.get()))
         return false;
-    // The bright icon in the middle is what a child taps.
-    if (Selectable* icon = FindSelectable(HyperCasual::CrossPromoDialog::kIconButtonName))
+    // The bright icon in the middle is what a child taps, unless another popup (a gift) lies
+    // over the dialog: that one is answered first.
+    Selectable* icon = FindSelectable(HyperCasual::CrossPromoDialog::kIconButtonName);
+    if (icon && CoveredByAnother(icon->transform(), dialog->bg_cover.get()))
+        return false;
+    if (icon)
     {
         Tap(icon->transform(), now + kSettleSeconds);
         _notBefore = now + 3.0 * kSettleSeconds;

@@ -320,7 +320,7 @@ std::string Usage(std::string_view program)
   --scene NAME        start this scene (default: the loader, which shows the logo
                       and leads to the main screen; "title" when there is no game scene)
   --screen NAME       show this screen of the game scene at start: main, progress,
-                      settings or pets (starts the game scene unless --scene says otherwise)
+                      settings, pets or brushes (starts the game scene unless --scene says otherwise)
   --ui-report FILE    after the last frame write the visible interactive elements as JSON:
                       {"window":[w,h],"elements":[{"name","kind","rect":[x,y,w,h],
                       "interactable","clipped"}]} in window pixels (y down)

@@ -144,11 +144,12 @@ void BuildGameScene(Scene& scene, const LessonCatalog& catalog)
     HyperCasual::CrossPromoDialog::Build(canvas)->openBehindGate = [](const std::string& address) {
         return ParentalGate::OpenBehindGate(address);
     };
-    // The brushes screen over the main screen, opened by the paintbrush in the title band.
-    BrushesScreen::Build(canvas, *shapes, main.root, {1.0f, 1.0f}, {-130.0f, -150.0f});
-    // The aquarium on the pets tab, and the gift popup with its button beside the paintbrush.
+    // The brushes screen on its tab.
+    BrushesScreen::Build(main.pages[MainScreen::kBrushesTab], *shapes);
+    ShowTab(main, MainScreen::kBrushesTab);
+    // The aquarium on the pets tab, and the gift popup with its button in the title band.
     PanelPets* pets = PetsScreen::Build(main.pages[MainScreen::kPetsTab], *shapes, main.footer, DecorationList::Load());
-    PanelGift* gift = GiftScreen::Build(canvas, *shapes, main.root, {1.0f, 1.0f}, {-330.0f, -150.0f}, main.footer);
+    PanelGift* gift = GiftScreen::Build(canvas, *shapes, main.root, {1.0f, 1.0f}, {-130.0f, -150.0f}, main.footer);
     gift->panelPets = pets;
     tracker->onDailyGoalReached.AddListener([giftRef = Ref<PanelGift>(gift)] {
         if (PanelGift* panel = giftRef.get())
@@ -161,7 +162,8 @@ void BuildGameScene(Scene& scene, const LessonCatalog& catalog)
     FooterMenu* footer = main.footer;
     const auto tab = [footer](int index) { return [footer, index] { footer->ToggleCategory(index); }; };
     switcher->screens = {{"main", tab(MainScreen::kLessonsTab)}, {"progress", tab(MainScreen::kProgressTab)},
-        {"settings", tab(MainScreen::kSettingsTab)}, {"pets", tab(MainScreen::kPetsTab)}};
+        {"settings", tab(MainScreen::kSettingsTab)}, {"pets", tab(MainScreen::kPetsTab)},
+        {"brushes", tab(MainScreen::kBrushesTab)}};
 
     starter->lessonId = GameSceneStartLesson();
     for (LessonPanel* lesson : main.lessons)

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr std::array<std::string_view, 4> kNames = {"main", "progress", "settings", "pets"};
+constexpr std::array<std::string_view, 5> kNames = {"main", "progress", "settings", "pets", "brushes"};
 
 std::string& Start()
 {

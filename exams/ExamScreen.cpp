@@ -403,8 +403,9 @@ ExamScreen BuildExamScreen(GameObject* canvas, ShapeTextures& shapes, const Exam
     exams.panelCorrect = screen.panelCorrect;
     exams.panelWrong = screen.panelWrong;
     exams.progressBarFillingUpSounds = SoundContaner::AddTo(*screen.root, GameSounds::kProgress);
-    // Every button of the screen taps.
-    SoundContaner* tap = SoundContaner::AddTo(*screen.root->CreateChild("Button Sound"),
+    // Every button of the screen taps. The sound lives beside the screen: the back button
+    // hides the screen in the same click, which must not silence its own tap.
+    SoundContaner* tap = SoundContaner::AddTo(*canvas->CreateChild("Exam Screen Sounds"),
         std::array<std::string_view, 1>{GameSounds::kButtonTap});
     for (Button* button : {screen.backButton, screen.restartButton, screen.skipButton})
         button->gameObject()->AddComponent<ButtonSound>()->soundContainer = tap;

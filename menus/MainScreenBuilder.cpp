@@ -346,7 +346,7 @@ void BuildTabBar(MainScreen& screen, ShapeTextures& shapes, SoundContaner* tap)
     back->color = kTabBar;
     auto* row = bar->AddComponent<HorizontalLayoutGroup>();
     row->padding = RectOffset{30.0f, 30.0f, 20.0f, 20.0f};
-    row->spacing = 40.0f;
+    row->spacing = 16.0f; // six tabs of about 230 units each
     screen.footer = bar->AddComponent<FooterMenu>();
 
     struct Tab
@@ -361,6 +361,7 @@ void BuildTabBar(MainScreen& screen, ShapeTextures& shapes, SoundContaner* tap)
         {"Progress", "\xF0\x9F\x8F\x86", "Progress"},    // 🏆
         {"Settings", "\xE2\x9A\x99\xEF\xB8\x8F", "Grown-ups"}, // ⚙️
         {"Pets", "\xF0\x9F\x90\xA0", "Aquarium"},        // 🐠
+        {"Brushes", "\xF0\x9F\x96\x8C\xEF\xB8\x8F", "Brushes"}, // 🖌️
     }};
     for (int i = 0; i < MainScreen::kTabCount; ++i)
     {
@@ -371,11 +372,11 @@ void BuildTabBar(MainScreen& screen, ShapeTextures& shapes, SoundContaner* tap)
         auto* button = object->AddComponent<Button>();
         button->targetGraphic = hit;
         object->AddComponent<ButtonSound>()->soundContainer = tap;
-        Image* highlight = Shape(Box(object, "Highlight", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {250.0f, 230.0f}),
+        Image* highlight = Shape(Box(object, "Highlight", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {220.0f, 230.0f}),
             shapes, kTabHighlight, 60.0f);
         AddLabel(Box(object, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 32.0f}, {160.0f, 140.0f}), tab.emoji, 104,
             TextAnchor::MiddleCenter, kWhite);
-        AddLabel(Box(object, "Word", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -72.0f}, {290.0f, 70.0f}), tab.word, 50,
+        AddLabel(Box(object, "Word", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -72.0f}, {230.0f, 70.0f}), tab.word, 44,
             TextAnchor::MiddleCenter, kWhite);
         FooterCategory category;
         category.button = button;
@@ -385,9 +386,10 @@ void BuildTabBar(MainScreen& screen, ShapeTextures& shapes, SoundContaner* tap)
         screen.footer->footerCategories.push_back(std::move(category));
         screen.tabButtons[static_cast<std::size_t>(i)] = button;
     }
-    // The progress and settings pages are filled by their own builders (ShowTab).
+    // The progress, settings and brushes pages are filled by their own builders (ShowTab).
     screen.tabButtons[MainScreen::kProgressTab]->gameObject()->SetActive(false);
     screen.tabButtons[MainScreen::kSettingsTab]->gameObject()->SetActive(false);
+    screen.tabButtons[MainScreen::kBrushesTab]->gameObject()->SetActive(false);
 }
 } // namespace
 
@@ -417,7 +419,7 @@ MainScreen BuildMainScreen(GameObject* canvas, ShapeTextures& shapes, const Less
     for (int i = 0; i < MainScreen::kTabCount; ++i)
     {
         static constexpr std::array<const char*, MainScreen::kTabCount> kPageNames = {
-            "Lessons Page", "Goal Page", "Progress Page", "Settings Page", "Pets Page"};
+            "Lessons Page", "Goal Page", "Progress Page", "Settings Page", "Pets Page", "Brushes Page"};
         screen.pages[static_cast<std::size_t>(i)] =
             Band(screen.root, kPageNames[static_cast<std::size_t>(i)], kTabBarHeight, kTitleHeight);
     }

@@ -27,12 +27,13 @@ class ShapeTextures;
 /// What BuildMainScreen made (all owned by the scene).
 struct MainScreen
 {
-    static constexpr int kTabCount = 5;
+    static constexpr int kTabCount = 6;
     static constexpr int kLessonsTab = 0;
     static constexpr int kGoalTab = 1;
     static constexpr int kProgressTab = 2;
     static constexpr int kSettingsTab = 3;
     static constexpr int kPetsTab = 4;
+    static constexpr int kBrushesTab = 5;
 
     GameObject* root = nullptr;
     MainPanel* mainPanel = nullptr;
@@ -56,5 +57,5 @@ struct MainScreen
 MainScreen BuildMainScreen(GameObject* canvas, ShapeTextures& shapes, const LessonCatalog& catalog, MathExams* exams,
     GameObject* examScreen);
 
-/// Shows the button of tab `index` (for the screens that fill tabs 2 and 3).
+/// Shows the button of tab `index` (for the screens that fill tabs 2, 3 and 5).
 void ShowTab(MainScreen& screen, int index);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "exams/internal/ShapeTextures.h"
+#include "menus/ForgetHandwriting.h"
 #include "menus/TabPageCard.h"
 #include "menus/SettingsPanel.h"
 #include "menus/internal/MenuPieces.h"
@@ -35,7 +36,9 @@ constexpr float kSoundRowY = 470.0f;
 constexpr float kMusicRowY = 220.0f;
 constexpr float kAgeRowY = -60.0f;
 constexpr float kSupportY = -400.0f;
-constexpr Vector2 kSupportSize{900.0f, 200.0f};
+/// The two grown-up buttons side by side: support on the left, forgetting the handwriting on the right.
+constexpr Vector2 kSupportSize{580.0f, 200.0f};
+constexpr float kGrownUpX = 305.0f;
 constexpr float kIconSide = 150.0f;
 constexpr Vector2 kTrackSize{280.0f, 140.0f};
 constexpr float kKnobSide = 116.0f;
@@ -51,6 +54,8 @@ constexpr Color kTrackOn = Color::FromBytes(72, 199, 116);
 constexpr Color kRowTint = Color::FromBytes(232, 246, 246);
 constexpr Color kSupportColour = Color::FromBytes(255, 127, 80);
 constexpr Color kDivider = Color::FromBytes(204, 226, 230);
+constexpr Color kChangeColour = Color::FromBytes(255, 209, 102);
+constexpr Color kConfirmCard = Color::FromBytes(255, 251, 240);
 
 /// Moves a switch's knob to the end its toggle shows (the toggle fades the green track).
 class SwitchKnob : public ComponentOf<SwitchKnob>
@@ -109,6 +114,38 @@ Toggle* BuildSwitchRow(GameObject* card, ShapeTextures& shapes, std::string name
     knob->gameObject()->AddComponent<SwitchKnob>()->toggle = toggle;
     return toggle;
 }
+/// The grown-ups' button that forgets the learned handwriting, and its confirmation panel over
+/// the whole card.
+void BuildForgetHandwriting(GameObject* card, ShapeTextures& shapes)
+{
+    GameObject* object = Placed(card, "Forget Handwriting", {0.5f, 0.5f}, {kGrownUpX, kSupportY}, kSupportSize);
+    Image* face = AddPicture(object, "pictures/ui/button-yellow", kScreen, kChangeColour, true);
+    auto* forget = object->AddComponent<ForgetHandwriting>();
+    forget->word = AddLabel(Stretched(object, "Label"), ForgetHandwriting::kButtonWord, 56, TextAnchor::MiddleCenter,
+        kInk, true);
+    auto* button = object->AddComponent<Button>();
+    button->targetGraphic = face;
+    forget->button = button;
+
+    GameObject* confirm = Stretched(card, "Forget Handwriting Confirm");
+    Image* cover = confirm->AddComponent<Image>(); // holds the taps meant for the rows beneath
+    cover->color = kConfirmCard;
+    shapes.RoundedRect(cover, 90.0f);
+    AddLabel(Placed(confirm, "Question", {0.5f, 0.5f}, {0.0f, 200.0f}, {1100.0f, 500.0f}), ForgetHandwriting::kQuestion,
+        76, TextAnchor::MiddleCenter, kInk, true);
+    const auto choice = [&](const char* name, float x, const char* picture, Color colour, Color ink) {
+        GameObject* choiceObject = Placed(confirm, name, {0.5f, 0.5f}, {x, -300.0f}, {480.0f, 200.0f});
+        Image* choiceFace = AddPicture(choiceObject, picture, kScreen, colour, true);
+        AddLabel(Stretched(choiceObject, "Label"), name, 72, TextAnchor::MiddleCenter, ink, true);
+        auto* choiceButton = choiceObject->AddComponent<Button>();
+        choiceButton->targetGraphic = choiceFace;
+        return choiceButton;
+    };
+    forget->forgetButton = choice("Forget", -280.0f, "pictures/ui/button-coral", kSupportColour, Color::white());
+    forget->keepButton = choice("Keep", 280.0f, "pictures/ui/button-yellow", kChangeColour, kInk);
+    forget->confirmPanel = confirm;
+    confirm->SetActive(false);
+}
 } // namespace
 
 std::string SettingsScreen::LoadSupportAddress()
@@ -159,13 +196,14 @@ SettingsPanel* SettingsScreen::Build(GameObject* parent, ShapeTextures& shapes)
     changeButton->targetGraphic = changeFace;
     panel->editAgeButton = changeButton;
 
-    GameObject* support = Placed(card, "Customer Support", {0.5f, 0.5f}, {0.0f, kSupportY}, kSupportSize);
+    GameObject* support = Placed(card, "Customer Support", {0.5f, 0.5f}, {-kGrownUpX, kSupportY}, kSupportSize);
     Image* supportFace = AddPicture(support, "pictures/ui/button-coral", kScreen, kSupportColour, true);
-    AddLabel(Stretched(support, "Label"), "Help for grown-ups", 72, TextAnchor::MiddleCenter, Color::white(), true);
+    AddLabel(Stretched(support, "Label"), "Help for grown-ups", 56, TextAnchor::MiddleCenter, Color::white(), true);
     auto* supportButton = support->AddComponent<Button>();
     supportButton->targetGraphic = supportFace;
     panel->customerSupportButton = supportButton;
     AddLabel(Placed(card, "Version", {0.5f, 0.0f}, {0.0f, 80.0f}, {1100.0f, 90.0f}),
         Application::ProductName() + " " + Application::Version(), 48, TextAnchor::MiddleCenter, kInk.WithAlpha(0.6f));
+    BuildForgetHandwriting(card, shapes);
     return panel;
 }

@@ -42,7 +42,6 @@ constexpr float kColumnX = 360.0f;
 constexpr float kFirstRowY = 560.0f;
 constexpr float kRowStep = 330.0f;
 constexpr int kColumns = 2;
-constexpr float kButtonSide = 170.0f;
 /// Ribbon width of the sample stroke as a share of its box's diagonal.
 constexpr float kSampleWidth = 0.09f;
 /// Seconds of the shake of the star counter when the balance is too small.
@@ -131,19 +130,17 @@ void BuildCard(PanelBrush& panel, ShapeTextures& shapes, GameObject* content, co
 }
 } // namespace
 
-BrushesScreen::Built BrushesScreen::Build(GameObject* canvas, ShapeTextures& shapes, GameObject* buttonParent,
-    Vector2 anchor, Vector2 buttonPosition, const std::vector<BrushInfo>& brushes)
+BrushesScreen::Built BrushesScreen::Build(GameObject* page, ShapeTextures& shapes, const std::vector<BrushInfo>& brushes)
 {
     Built built;
-    built.root = canvas->CreateChild("Brushes Screen");
+    built.root = page->CreateChild("Brushes Screen");
     built.root->transform().StretchToParent();
     auto* sea = built.root->AddComponent<Image>(); // takes every touch, so nothing below is pressed
     shapes.VerticalGradient(sea, kSeaBottom, kSeaTop);
     GameObject* content = Placed(built.root, "Content", {0.5f, 0.5f}, {0.0f, 0.0f}, kDesign);
     content->AddComponent<FitInside>()->designSize = kDesign;
 
-    // The tap sound lives beside the screen: the back button closes it in the same click.
-    SoundContaner* tap = SoundContaner::AddTo(*canvas->CreateChild("Brushes Tap Sound"),
+    SoundContaner* tap = SoundContaner::AddTo(*built.root->CreateChild("Brushes Tap Sound"),
         std::array<std::string_view, 1>{GameSounds::kButtonTap});
     auto* panel = built.root->AddComponent<PanelBrush>();
     built.panel = panel;
@@ -151,15 +148,11 @@ BrushesScreen::Built BrushesScreen::Build(GameObject* canvas, ShapeTextures& sha
         std::array<std::string_view, 2>{GameSounds::kPop, GameSounds::kDing});
     panel->brushes = BrushList::LoadMaterials(brushes);
 
-    AddLabel(Placed(content, "Title", {0.5f, 0.5f}, {0.0f, kHeaderY}, {800.0f, 180.0f}), "Brushes", 128,
+    AddLabel(Placed(content, "Title", {0.5f, 0.5f}, {-200.0f, kHeaderY}, {800.0f, 180.0f}), "Brushes", 128,
         TextAnchor::MiddleCenter, Color::white(), true);
-    GameObject* back = Placed(content, "Brushes Back", {0.5f, 0.5f}, {-620.0f, kHeaderY}, {kButtonSide, kButtonSide});
-    Image* backFace = AddPicture(back, "pictures/ui/icon-back", kScreen, kSun, true);
-    GameObject* root = built.root;
-    MakeButton(back, backFace, tap)->onClick.AddListener([root] { root->SetActive(false); });
 
     // The balance, in a pill that shakes when it is too small for a brush.
-    GameObject* starsGroup = Placed(content, "Stars Group", {0.5f, 0.5f}, {560.0f, kHeaderY}, {340.0f, 150.0f});
+    GameObject* starsGroup = Placed(content, "Stars Group", {0.5f, 0.5f}, {480.0f, kHeaderY}, {340.0f, 150.0f});
     GameObject* stars = Stretched(starsGroup, "Stars");
     auto* pill = stars->AddComponent<Image>();
     pill->color = kBadge;
@@ -176,16 +169,7 @@ BrushesScreen::Built BrushesScreen::Build(GameObject* canvas, ShapeTextures& sha
     for (std::size_t i = 0; i < brushes.size() && i < panel->brushes.size(); ++i)
         BuildCard(*panel, shapes, content, brushes[i], panel->brushes[i], static_cast<int>(i), tap);
 
-    // The open button: a paintbrush on a sunny disc.
-    built.openButton = Placed(buttonParent, "Brushes Button", anchor, buttonPosition, {kButtonSide, kButtonSide});
-    auto* disc = built.openButton->AddComponent<Image>();
-    disc->color = kSun;
-    shapes.RoundedRect(disc, kButtonSide * 0.5f);
-    AddPicture(Placed(built.openButton, "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f}),
-        "pictures/shop/paintbrush", kScreen, kInk);
-    MakeButton(built.openButton, disc, tap)->onClick.AddListener([root] { root->SetActive(true); });
-
-    built.root->SetActive(false);
+    page->SetActive(false);
     SampleGlyphDrawer::sceneBrush = &PanelBrush::FindActiveBrush;
     return built;
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <regex>
@@ -24,6 +25,9 @@
 
 #include "app/CommandLine.h"
 #include "exams/PersonalHandwriting.h"
+#include "platform/json/Json.h"
+#include "platform/json/JsonCache.h"
+#include "platform/storage/Files.h"
 #include "platform/engine/util/Clock.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"
@@ -242,7 +246,18 @@ TEST(Autoplay, TheDoubleStarsVideoDoublesOnlyWhenAnAdFills)
             EXPECT_LT(output.find("privacy accepted"), output.find("IronSource: init")) << output;
         }
         else
+        {
             EXPECT_TRUE(ads.empty()) << output;
+            // Nothing shown, and the banner's failure heard once per try: 1700 frames of 0.05 s
+            // hold the first try, the first retry (its wait set before the configuration
+            // was read) and at most two retries of the content's 30 s.
+            std::ifstream analytics(folder / "data" / "analytics.jsonl");
+            for (std::string line; std::getline(analytics, line);)
+                EXPECT_EQ(line.find("\"showad_"), std::string::npos) << line;
+            const std::size_t bannerFailures = Lines(output, "AdSystem: banner failed to load").size();
+            EXPECT_GE(bannerFailures, 1u) << output;
+            EXPECT_LE(bannerFailures, 4u) << output;
+        }
     }
 }
 
@@ -433,6 +448,149 @@ TEST(Autoplay, KilledMidExamNeverLeavesStarsGoalOrProgressInconsistent)
         finishedBefore = exams;
     }
     EXPECT_GE(finishedBefore, 1) << "some run got as far as finishing an exam";
+    fs::remove_all(folder);
+}
+// The served cooldown keeps interstitials apart through a robot's run. The wall-clock times of
+// the analytics file cannot show game-time gaps in a run faster than real time, so the gaps are
+// read from the ad system's own log line (game seconds) and matched one to one with the
+// recorded "showad_interstitial" events.
+TEST(Autoplay, InterstitialsKeepTheServedCooldownAndFollowThePrivacyPopup)
+{
+    if (!fs::exists(Handwriting()))
+        GTEST_SKIP() << "no handwriting data at " << Handwriting() << "; the robot needs real digits";
+    // Longer than an exam takes the robot, so that some returns home find it running.
+    constexpr int kCooldown = 60;
+    const fs::path folder = FreshFolder("cooldown");
+    {
+        // A configuration cached from an earlier download, newer than the built-in one.
+        Expected<std::string> builtIn = Files::ReadAll(fs::path(INKFISH_SOURCE_DIR) / "content" / "config.json");
+        ASSERT_TRUE(builtIn);
+        JsonValue config = JsonValue::parse(builtIn.Value());
+        config["data_version"] = 100000;
+        config["ad_show_cooldown"] = kCooldown;
+        fs::create_directories(folder / "data");
+        ASSERT_TRUE(JsonCache::Save(folder / "data" / "config.dat", config));
+    }
+    std::vector<std::string> args = RobotArgs(folder / "data", "4000", "5");
+    const auto scene = std::find(args.begin(), args.end(), "--scene");
+    ASSERT_NE(scene, args.end());
+    args.erase(scene, scene + 2); // through the loader and its privacy popup
+    args.insert(args.end(), {"--ads", "fill=1"});
+    ASSERT_EQ(RunProgram(args, folder / "out.txt"), 0);
+    const std::string output = ReadFile(folder / "out.txt");
+
+    static const std::regex shownLine(R"(AdSystem: interstitial at (\d+\.\d) s \(cooldown (\d+) s\))");
+    std::vector<double> shownAt;
+    for (const std::string& line : Lines(output, "AdSystem: interstitial at "))
+    {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, shownLine)) << line;
+        EXPECT_EQ(std::stoi(m[2]), kCooldown) << "the served cooldown is not in use";
+        shownAt.push_back(std::stod(m[1]));
+    }
+    ASSERT_GE(shownAt.size(), 2u) << output;
+    for (std::size_t i = 1; i < shownAt.size(); ++i)
+        EXPECT_GE(shownAt[i] - shownAt[i - 1], kCooldown) << "interstitials " << i - 1 << " and " << i;
+    // Every return home from an exam asks for one; the cooldown turned some away.
+    EXPECT_LT(shownAt.size(), Lines(output, "autoplay exam done ").size()) << output;
+
+    int recorded = 0;
+    std::ifstream analytics(folder / "data" / "analytics.jsonl");
+    for (std::string line; std::getline(analytics, line);)
+        recorded += JsonValue::parse(line).value("name", "") == "showad_interstitial" ? 1 : 0;
+    EXPECT_EQ(recorded, static_cast<int>(shownAt.size()));
+    for (const std::string& closed : Lines(output, "autoplay ad kind=interstitial "))
+        EXPECT_NE(closed.find("rewarded=0"), std::string::npos) << closed;
+    EXPECT_LT(output.find("Loader: privacy accepted"), output.find("IronSource: init")) << output;
+    fs::remove_all(folder);
+}
+// The robot with stars to spend (a named lesson, so no first-run tutorial): every star earned,
+// given and spent is in "TotalStars", and the next start shows the aquarium with the
+// decorations where they were left. The folder starts with a balance and a daily goal one
+// lesson short, so that a short run buys and earns both gifts.
+TEST(Autoplay, TheShopRunKeepsEveryStarAndTheNextStartEveryPlace)
+{
+    if (!fs::exists(Handwriting()))
+        GTEST_SKIP() << "no handwriting data at " << Handwriting() << "; the robot needs real digits";
+    const fs::path folder = FreshFolder("shop");
+    constexpr int kStartingStars = 26;
+    {
+        fs::create_directories(folder / "data");
+        auto store = SettingsStore::Open(folder / "data" / "settings.db");
+        ASSERT_TRUE(store);
+        store->SetInt(SaveKeys::TotalStars, kStartingStars);
+        store->SetString(SaveKeys::GoalDate, Clock::Current().UtcNow().Date().ToIsoDate());
+        store->SetInt(SaveKeys::LastGoal, 1);
+    }
+    std::vector<std::string> args = RobotArgs(folder / "data", "2500", "4");
+    args.push_back("--autoplay-shop");
+    ASSERT_EQ(RunProgram(args, folder / "out.txt"), 0);
+    const std::string output = ReadFile(folder / "out.txt");
+
+    int expected = kStartingStars;
+    for (const ExamDone& exam : ExamsDone(output))
+        expected += exam.stars;
+    static const std::regex boughtLine(R"(autoplay bought (brush|deco)=(\S+) stars=(\d+)->(\d+))");
+    static const std::regex giftLine(R"(autoplay gift collected kind=(star|deco) name=(\S+))");
+    int brushes = 0;
+    std::vector<std::string> decorations;
+    for (const std::string& line : Lines(output, "autoplay bought "))
+    {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, boughtLine)) << line;
+        EXPECT_LT(std::stoi(m[4]), std::stoi(m[3])) << line;
+        expected -= std::stoi(m[3]) - std::stoi(m[4]);
+        if (m[1] == "brush")
+            ++brushes;
+        else
+            decorations.push_back(m[2]);
+    }
+    int gifts = 0;
+    for (const std::string& line : Lines(output, "autoplay gift collected "))
+    {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, giftLine)) << line;
+        ++gifts;
+        if (m[1] == "star")
+            ++expected;
+        else
+            decorations.push_back(m[2]);
+    }
+    EXPECT_GE(brushes, 1) << output;
+    EXPECT_GE(decorations.size(), 2u) << "a decoration bought and one given\n" << output;
+    EXPECT_GE(gifts, 2) << "the first-lesson and the daily-goal gifts\n" << output;
+    struct Place
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+    std::map<std::string, Place> placed;
+    {
+        auto store = SettingsStore::Open(folder / "data" / "settings.db");
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetInt(SaveKeys::TotalStars, -1), expected) << output;
+        for (const std::string& name : decorations)
+        {
+            const std::string item = "Scene " + name;
+            ASSERT_TRUE(store->HasKey(SaveKeys::ItemX(item))) << name << " was never placed";
+            placed[name] = {store->GetFloat(SaveKeys::ItemX(item), 0.0f), store->GetFloat(SaveKeys::ItemY(item), 0.0f)};
+        }
+    }
+
+    ASSERT_EQ(RunProgram({"--headless", "--scene", "game", "--screen", "pets", "--frames", "60", "--data-dir",
+                             (folder / "data").string()},
+                  folder / "second.txt"),
+        0);
+    const std::string second = ReadFile(folder / "second.txt");
+    EXPECT_EQ(second.find("placed as on its first day"), std::string::npos) << second;
+    auto store = SettingsStore::Open(folder / "data" / "settings.db");
+    ASSERT_TRUE(store);
+    for (const auto& [name, at] : placed)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_NEAR(store->GetFloat(SaveKeys::ItemX("Scene " + name), 0.0f), at.x, 1.0f);
+        EXPECT_NEAR(store->GetFloat(SaveKeys::ItemY("Scene " + name), 0.0f), at.y, 1.0f);
+    }
     fs::remove_all(folder);
 }
 } // namespace

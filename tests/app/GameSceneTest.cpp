@@ -3,6 +3,7 @@
 // screen's continue button leads back to the lesson list. Also the start lesson of --lesson
 // and the two lesson flags of the executable.
 
+#include "app/Autoplay.h"
 #include "app/GameScene.h"
 
 #include "exams/MathExams.h"
@@ -12,10 +13,16 @@
 #include "menus/MainPanel.h"
 #include "menus/SettingsPanel.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/SilentAudioDevice.h"
 #include "platform/ui/Toggle.h"
 #include "progress/SaveKeys.h"
 #include "platform/engine/Scene.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/Resources.h"
+#include "platform/device/PointerInput.h"
+#include "progress/PanelGift.h"
+#include "services/CrossPromo.h"
+#include "services/LoaderScene.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/LessonInfo.h"
 #include "progress/LessonInfoProgressBarGroup.h"
@@ -27,6 +34,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <unistd.h>
 #include <sstream>
 
 namespace
@@ -92,6 +103,20 @@ protected:
 
 TEST_F(GameSceneTest, ALessonButtonOpensItsExamAndBackReturns)
 {
+    // A silent device that still loads the sounds, so that a tap that cannot play is heard of.
+    SilentAudioDevice audio(SilentAudioDevice::ClockFunction{}, [](const std::filesystem::path&) {
+        return std::optional<double>(0.3);
+    });
+    AudioDevice::SetCurrent(&audio);
+    struct Restore
+    {
+        GameSceneTest& test;
+        ~Restore()
+        {
+            test.Shutdown(); // the sources stop their voices while the device lives
+            AudioDevice::SetCurrent(nullptr);
+        }
+    } restore{*this};
     LoadGame();
     EXPECT_FALSE(ExamScreen()->activeSelf());
     // Every section starts folded: the child opens the first one by its header.
@@ -123,6 +148,8 @@ TEST_F(GameSceneTest, ALessonButtonOpensItsExamAndBackReturns)
     EXPECT_TRUE(first->gameObject()->activeInHierarchy()) << "the lesson buttons show again";
     StepSeconds(1.1f);
     EXPECT_FLOAT_EQ(music->currentMusic->volume, 1.0f) << "and back in after it";
+    // Each tap was heard, also the one that hid its own screen.
+    EXPECT_FALSE(log.Contains("Cannot play a disabled audio source"));
 }
 
 TEST_F(GameSceneTest, SavedSwitchesHoldFromTheStartAndTheSettingsTabChangesThem)
@@ -235,3 +262,61 @@ TEST(GameExecutable, LessonFlags)
     EXPECT_EQ(message, "inkfish: unknown lesson \"no-such-lesson\" (see --list-lessons)\n");
 }
 #endif
+
+// Two popups at once, the gift over the other apps' dialog: the robot child answers the one
+// on top first (its tap on the covered dialog would land on the gift), then the dialog.
+TEST_F(GameSceneTest, TheRobotAnswersTheGiftOverTheOtherAppsDialogFirst)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("inkfish-popups-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    DataFolder::SetOverride(folder / "data");
+    struct Restore
+    {
+        GameSceneTest& test;
+        std::filesystem::path folder;
+        ~Restore()
+        {
+            test.Shutdown();
+            DataFolder::SetOverride({});
+            std::filesystem::remove_all(folder);
+        }
+    } restore{*this, folder};
+    // The robot needs a sample of every digit, though it writes none here.
+    {
+        std::ofstream unipen(folder / "digits.unipen");
+        for (int d = 0; d < 10; ++d)
+            unipen << ".SEGMENT CHARACTER " << d << " ? \"" << d << "\"\n.PEN_DOWN\n10 10\n20 40\n.PEN_UP\n";
+    }
+    std::string error;
+    std::optional<Autoplay> robot = Autoplay::Load(folder / "digits.unipen", AutoplayOptions{}, error);
+    ASSERT_TRUE(robot) << error;
+
+    Load([](Scene& s) {
+        BuildGameScene(s);
+        HyperCasual::CreateServicesObject(s);
+    }, "game");
+    StepFrames(2);
+    PanelGift* gift = Object::FindObjectOfType<PanelGift>(true);
+    ASSERT_NE(gift, nullptr);
+    HyperCasual::CrossPromoDialog* dialog = HyperCasual::CrossPromoDialog::Instance();
+    ASSERT_NE(dialog, nullptr);
+    // The dialog opened while the gift is up: the gift, built later, is drawn over it.
+    gift->AddDailyGoalGift();
+    gift->Show(false);
+    ASSERT_TRUE(dialog->Show()) << "the built-in promotion is not available";
+
+    double now = 0.0;
+    const auto runUntil = [&](const std::function<bool()>& done, double seconds) {
+        for (const double end = now + seconds; now < end && !done(); now += HeadlessScene::kDefaultStepSeconds)
+        {
+            robot->Feed(now, PointerQueue::Main());
+            StepFrames(1);
+        }
+        return done();
+    };
+    EXPECT_TRUE(runUntil([&] { return log.Contains("autoplay gift collected"); }, 15.0)) << "stuck under the gift";
+    EXPECT_TRUE(runUntil([&] { return !dialog->bg_cover->activeInHierarchy(); }, 10.0)) << "the dialog stays";
+    EXPECT_TRUE(runUntil([&] { return log.Contains("autoplay gate passed=0"); }, 5.0))
+        << "the dialog's tap did not reach the gate";
+}

@@ -111,8 +111,8 @@ TEST(ScreenLayout, TabScreensFitPhonesTabletsAndLandscapeWindows)
         std::vector<std::string> mustShow;
     };
     const std::vector<Screen> screens = {{"main", {"Lessons", "Tab Lessons"}},
-        {"settings", {"Sound Switch", "Music Switch", "Customer Support", "Tab Settings"}},
-        {"progress", {"Tab Progress"}}};
+        {"settings", {"Sound Switch", "Music Switch", "Customer Support", "Forget Handwriting", "Tab Settings"}},
+        {"progress", {"Tab Progress"}}, {"brushes", {"Brush Brush_Rainbow", "Tab Brushes", "Tab Pets"}}};
     for (const char* window : {"600x800", "450x800", "400x866", "800x600"})
         for (const Screen& screen : screens)
         {
@@ -161,7 +161,7 @@ TEST(ScreenLayout, AnUnknownScreenIsRefusedInOneLine)
 {
     const Report r = RunScreen("attic", "600x800");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find("inkfish: unknown screen \"attic\" (screens: main, progress, settings, pets)"),
+    EXPECT_NE(r.output.find("inkfish: unknown screen \"attic\" (screens: main, progress, settings, pets, brushes)"),
         std::string::npos)
         << r.output;
     const Report other = RunScreen("settings", "600x800", "--scene title");
@@ -175,7 +175,7 @@ TEST(ScreenLayout, TheGateCoversTheScreenItOpensOver)
 {
     // A tap on the support button (reference units, y up, at 600x800).
     const fs::path replay = Temp("tap-support.json");
-    std::ofstream(replay) << R"([{"t":0.3,"type":"down","x":768,"y":530},{"t":0.35,"type":"up","x":768,"y":530}])";
+    std::ofstream(replay) << R"([{"t":0.3,"type":"down","x":463,"y":530},{"t":0.35,"type":"up","x":463,"y":530}])";
     const Report r = RunScreen("settings", "600x800", "--replay '" + replay.string() + "'");
     fs::remove(replay);
     ASSERT_EQ(r.status, 0) << r.output;

@@ -415,6 +415,48 @@ TEST_F(ButtonSoundTest, AClickOnTheButtonPlaysOneOfItsSounds)
     EXPECT_FALSE(container->sounds[0]->isPlaying());
 }
 
+// A finger held on the button squashes it; letting go springs it back to the scale it had,
+// and a button hidden mid-press comes back unsquashed.
+TEST_F(ButtonSoundTest, AHeldButtonSquashesAndSpringsBack)
+{
+    GameObject* object = nullptr;
+    Load([&](Scene& scene) {
+        GameObject* canvas = UiTest::CreateCanvas(scene);
+        object = UiTest::CreateBox(canvas, "Play", Rect{600, 900, 300, 300});
+        object->AddComponent<Image>();
+        object->AddComponent<Button>();
+        object->transform().localScale = Vector3(2.0f, 2.0f, 1.0f); // grown by something else
+        object->AddComponent<ButtonSound>();
+    });
+    StepFrames(1);
+    const Vector2 middle = UiTest::PointInRect(object->transform(), {0.5f, 0.5f});
+    for (const bool hideMidPress : {false, true})
+    {
+        SCOPED_TRACE(hideMidPress ? "hidden while held" : "released");
+        UiTest::Queue(PointerEventType::Down, middle);
+        StepSeconds(0.3f);
+        const Vector3 held = object->transform().localScale;
+        EXPECT_NEAR(held.x, 2.0f * ButtonSound::kSquashX, 0.01f);
+        EXPECT_NEAR(held.y, 2.0f * ButtonSound::kSquashY, 0.01f);
+        if (hideMidPress)
+        {
+            object->SetActive(false);
+            EXPECT_EQ(object->transform().localScale, Vector3(2.0f, 2.0f, 1.0f));
+            UiTest::Queue(PointerEventType::Up, middle);
+            StepFrames(1);
+            object->SetActive(true);
+            StepFrames(1);
+        }
+        else
+        {
+            UiTest::Queue(PointerEventType::Up, middle);
+            StepSeconds(0.3f);
+        }
+        EXPECT_EQ(object->transform().localScale, Vector3(2.0f, 2.0f, 1.0f));
+        EXPECT_EQ(object->GetComponent<ButtonSound>()->squash(), 0.0f);
+    }
+}
+
 TEST_F(ButtonSoundTest, WithoutAButtonItWarns)
 {
     Load([&](Scene& scene) { scene.CreateGameObject("Lonely")->AddComponent<ButtonSound>(); });

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "exams/internal/ShapeTextures.h"
+#include "exams/PersonalHandwriting.h"
+#include "menus/ForgetHandwriting.h"
 #include "menus/ParentalGate.h"
 #include "menus/SettingsPanel.h"
 #include "platform/engine/GameObject.h"
@@ -231,5 +235,46 @@ TEST_F(SettingsScreenTest, GateRefusesAddressesThatAreNotMailOrWeb)
     }
     EXPECT_TRUE(gate->AskToOpen("https://inkfish.org/math/help"));
     EXPECT_TRUE(gate->IsOpen());
+}
+// A grown-up past the gate confirms, and what the game learned from the child's drawings is
+// gone; a wrong answer or "Keep" leaves it.
+TEST_F(SettingsScreenTest, ForgettingTheHandwritingNeedsTheGateAndAConfirmation)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("inkfish-forget-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / PersonalHandwriting::kFileName;
+    PersonalHandwriting store(file);
+    std::ofstream(file) << "{}"; // what the store would have written
+    Build();
+    Open();
+    ForgetHandwriting* forget = Object::FindObjectOfType<ForgetHandwriting>();
+    ASSERT_NE(forget, nullptr);
+    forget->handwriting = &store;
+    ASSERT_FALSE(forget->IsConfirming());
+
+    TapObject(*forget->button);
+    ASSERT_TRUE(gate->IsOpen());
+    AnswerGate(false);
+    EXPECT_FALSE(forget->IsConfirming()) << "a wrong answer reached the confirmation";
+
+    TapObject(*forget->button);
+    AnswerGate(true);
+    ASSERT_TRUE(forget->IsConfirming());
+    TapObject(*forget->keepButton);
+    EXPECT_FALSE(forget->IsConfirming());
+    EXPECT_TRUE(std::filesystem::exists(file)) << "kept, yet removed";
+
+    TapObject(*forget->button);
+    AnswerGate(true);
+    ASSERT_TRUE(forget->IsConfirming());
+    TapObject(*forget->forgetButton);
+    EXPECT_FALSE(forget->IsConfirming());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(forget->word->text, ForgetHandwriting::kDoneWord);
+    EXPECT_EQ(log.Count("Settings: the learned handwriting was forgotten"), 1);
+    StepSeconds(ForgetHandwriting::kDoneSeconds + 0.5f);
+    EXPECT_EQ(forget->word->text, ForgetHandwriting::kButtonWord);
+    std::filesystem::remove_all(folder);
 }
 } // namespace

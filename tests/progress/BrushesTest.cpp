@@ -22,7 +22,7 @@
 
 namespace
 {
-/// The real brushes screen with the shipped brush list on a canvas, opened through its button.
+/// The real brushes screen with the shipped brush list on a tab's page, shown as its tab shows it.
 class BrushesTest : public UiSceneTest
 {
 protected:
@@ -47,7 +47,9 @@ protected:
         Load([this](Scene& scene) {
             auto* shapes = scene.CreateGameObject("Shapes")->AddComponent<ShapeTextures>();
             GameObject* canvas = UiTest::CreateCanvas(scene);
-            built = BrushesScreen::Build(canvas, *shapes, canvas, {1.0f, 1.0f}, {-130.0f, -150.0f});
+            page = canvas->CreateChild("Brushes Page");
+            page->transform().StretchToParent();
+            built = BrushesScreen::Build(page, *shapes);
             field = canvas->CreateChild("Field");
             field->SetActive(false);
             GameObject* ink = field->CreateChild("Ink");
@@ -60,7 +62,8 @@ protected:
             drawer->defaultBrush.name = "Default";
         });
         StepFrames(1);
-        TapObject(*built.openButton);
+        EXPECT_FALSE(page->activeSelf()) << "shown before its tab was chosen";
+        page->SetActive(true); // as its tab does
         StepFrames(1);
     }
 
@@ -73,6 +76,7 @@ protected:
     }
 
     BrushesScreen::Built built;
+    GameObject* page = nullptr;
     GameObject* field = nullptr;
     Scrivio::InkMatch::RepeatStrokeGraphic* graphic = nullptr;
     SampleGlyphDrawer* drawer = nullptr;

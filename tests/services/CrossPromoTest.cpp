@@ -13,7 +13,15 @@
 
 #include <gmock/gmock.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using HyperCasual::CrossPromo;
 using HyperCasual::CrossPromoDialog;
@@ -30,6 +38,54 @@ JsonValue Entry(const std::string& icon, const std::string& landing = "https://a
 {
     return {{"enabled_android", true}, {"icon_filename", "shells.png"}, {"icon_link", icon}, {"dynamic_link", landing}};
 }
+
+/// A server on 127.0.0.1 that accepts every connection and never answers.
+class HangingServer
+{
+public:
+    HangingServer()
+    {
+        _socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (_socket < 0 || ::bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(_socket, 8) != 0 || ::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        _port = ntohs(address.sin_port);
+        _thread = std::thread([this] {
+            while (!_stop)
+            {
+                const int client = ::accept(_socket, nullptr, nullptr);
+                if (client < 0)
+                    break;
+                ++_accepted;
+                _clients.push_back(client); // held open, never read from or written to
+            }
+        });
+    }
+    ~HangingServer()
+    {
+        _stop = true;
+        ::shutdown(_socket, SHUT_RDWR);
+        if (_thread.joinable())
+            _thread.join();
+        ::close(_socket);
+        for (int client : _clients)
+            ::close(client);
+    }
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
+    int Accepted() const { return _accepted; }
+
+private:
+    int _socket = -1;
+    int _port = 0;
+    std::atomic<bool> _stop{false};
+    std::atomic<int> _accepted{0};
+    std::vector<int> _clients;
+    std::thread _thread;
+};
 
 class CrossPromoTest : public ServicesFixture
 {
@@ -218,5 +274,68 @@ TEST_F(CrossPromoTest, TheDialogOpensItsAddressOnlyThroughTheGate)
     }
     EXPECT_THAT(opened, ::testing::ElementsAre("https://apps.example.org/shells"));
     EXPECT_EQ(Events("crosspromo_click").size(), 2u);
+}
+// A server that takes the request and never answers: the frames go on meanwhile, the request
+// ends at its time limit with one logged error, and the last good document stays in use and
+// on disk as it was.
+TEST_F(CrossPromoTest, AHangingServerTimesOutWithoutHoldingTheFramesOrTouchingTheCache)
+{
+    HangingServer hanging;
+    ASSERT_FALSE(hanging.BaseUrl().ends_with(":0")) << "no listening socket";
+    WriteBuiltIn(R"({"data_version": 1})");
+    WriteBuiltInPromo();
+    server.Set("/kept.png", 200, kPng);
+    const JsonValue lastGood = {{"data_version", 3}, {"org.example.kept", Entry(server.BaseUrl() + "/kept.png")}};
+    ASSERT_TRUE(JsonCache::Save(dataDir / CrossPromo::kCacheFileName, lastGood));
+    const std::string cachedBytes = [&] {
+        std::ifstream in(dataDir / CrossPromo::kCacheFileName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    struct Case
+    {
+        const char* what;
+        bool versionHangs;
+    };
+    for (const Case& c : {Case{"the version file hangs", true}, Case{"the document hangs", false}})
+    {
+        SCOPED_TRACE(c.what);
+        const int acceptedBefore = hanging.Accepted();
+        if (c.versionHangs)
+            store->SetString(SaveKeys::CrossPromoUrl, hanging.BaseUrl() + "/data_version.json");
+        else
+        {
+            server.Set("/data_version.json", 200,
+                R"({"data_version": "9", "data_pool": ")" + hanging.BaseUrl() + R"(/crosspromo.json"})");
+            store->SetString(SaveKeys::CrossPromoUrl, server.BaseUrl() + "/data_version.json");
+        }
+        StartServices();
+        int frames = 0;
+        double longestFrame = 0.0;
+        const auto limit = std::chrono::steady_clock::now()
+            + std::chrono::duration<double>(CrossPromo::kRequestSeconds + 5.0);
+        while (!run->log.Contains("ERROR: CrossPromo: ") && std::chrono::steady_clock::now() < limit)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            run->StepFrames(1);
+            longestFrame = std::max(longestFrame,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            ++frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(run->log.Contains("ERROR: CrossPromo: ")) << "the request never ended";
+        EXPECT_GT(hanging.Accepted(), acceptedBefore) << "the hanging server was never asked";
+        // Ten seconds of waiting in the background: many frames (a waiting frame would be one
+        // of ten seconds), none held for long, even in a slow sanitizer build.
+        EXPECT_GT(frames, 50);
+        EXPECT_LT(longestFrame, 2.0) << "a frame waited for the network";
+        run->StepFrames(5);
+        EXPECT_EQ(Promo().GetCurrentKey(), "org.example.kept") << "the last good document is not in use";
+        std::ifstream in(dataDir / CrossPromo::kCacheFileName, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cachedBytes) << "the cache changed";
+        for (const auto& file : std::filesystem::directory_iterator(dataDir))
+            EXPECT_THAT(file.path().filename().string(), ::testing::Not(::testing::HasSubstr("tmp")))
+                << "a half-written file stays behind";
+        StopServices();
+    }
 }
 } // namespace

@@ -1,6 +1,6 @@
 // The real program against a local server that serves the configuration and
 // the promotion: the reminder follows the served delay, the promotion and its
-// icon land in the data folder.
+// icon land in the data folder, and a delay changed on the server is the next reminder's.
 
 #include "platform/json/JsonCache.h"
 #include "platform/storage/Files.h"
@@ -79,6 +79,12 @@ TEST(ServicesExecutable, TheServedDelayAndPromotionReachTheDataFolder)
     EXPECT_GE(fire, before + 77 * 60);
     EXPECT_LE(fire, after + 77 * 60);
 
+    // The grown-ups behind the server change the delay: the next start downloads the newer
+    // document, and the start after it schedules with the new value.
+    server.Set("/config/data_version.json", 200, "21");
+    server.Set("/config.json", 200,
+        R"({"data_version": 21, "notification_time": 15, "crosspromo_url": ")" + base + R"(/promo/version.json"})");
+
     // Second start: the saved promotion address is read and the promotion downloaded.
     const std::string second = RunInkfish("--headless --scene game --frames 240 --ads fill=0 --database-url " + base
         + " --data-dir '" + data.string() + "'");
@@ -87,6 +93,19 @@ TEST(ServicesExecutable, TheServedDelayAndPromotionReachTheDataFolder)
     ASSERT_TRUE(cached) << second;
     EXPECT_TRUE(cached.Value().contains("org.example.reef"));
     EXPECT_EQ(ReadFile(data / HyperCasual::CrossPromo::IconFileName("org.example.reef")), png);
+
+    const std::int64_t thirdBefore = UnixNow();
+    const std::string third = RunInkfish("--headless --scene game --frames 120 --ads fill=0 --database-url " + base
+        + " --data-dir '" + data.string() + "'");
+    const std::int64_t thirdAfter = UnixNow();
+    ASSERT_NE(third.find("services config version=21 source=cache"), std::string::npos) << second << third;
+    const Expected<std::string> rescheduled = Files::ReadAll(data / "notifications.json");
+    ASSERT_TRUE(rescheduled) << third;
+    const JsonValue later = JsonValue::parse(rescheduled.Value());
+    ASSERT_EQ(later["notifications"].size(), 1u) << rescheduled.Value();
+    const std::int64_t laterFire = later["notifications"][0]["fire_time"].get<std::int64_t>();
+    EXPECT_GE(laterFire, thirdBefore + 15 * 60) << third;
+    EXPECT_LE(laterFire, thirdAfter + 15 * 60) << third;
 
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
