@@ -90,7 +90,23 @@ bool& LearnsHandwriting()
     static bool learns = false;
     return learns;
 }
+
+bool& ShowsTutorial()
+{
+    static bool shows = true;
+    return shows;
+}
 } // namespace
+
+void SetGameSceneShowsTutorial(bool shows)
+{
+    ShowsTutorial() = shows;
+}
+
+bool GameSceneShowsTutorial()
+{
+    return ShowsTutorial();
+}
 
 void SetGameSceneLearnsHandwriting(bool learns)
 {

@@ -1,0 +1,5 @@
+#include "onboarding/PanelBestPlaceToStart.h"
+
+void PanelBestPlaceToStart::Awake() {}
+void PanelBestPlaceToStart::Show(const PanelTestSkills::SkillTestInfo&) {}
+void PanelBestPlaceToStart::OnClosePressed() {}

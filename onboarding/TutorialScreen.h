@@ -1,0 +1,34 @@
+#pragma once
+/// The tutorial's screens: the tutorial panel over the main screen with its steps, the age
+/// panel (also opened from the settings screen), the skill test with its questions from
+/// content/onboarding/skill-test.json, and the recommendation panel. Reference-canvas units.
+
+#include <vector>
+
+class GameObject;
+class LessonPanel;
+class PanelAge;
+class PanelBestPlaceToStart;
+class PanelTestSkills;
+class PanelTutorial;
+class SettingsPanel;
+class ShapeTextures;
+
+namespace TutorialScreen
+{
+/// What Build made (all owned by the scene).
+struct Built
+{
+    PanelTutorial* tutorial = nullptr;
+    PanelAge* age = nullptr;
+    PanelTestSkills* test = nullptr;
+    PanelBestPlaceToStart* bestPlace = nullptr;
+};
+
+/// Builds the tutorial screens as the last children of `canvas` (so they cover what is
+/// there). `lessons` are the main screen's lesson buttons (the milestones name them by id),
+/// `lessonContent` the scrolled content of its lesson list and `settings` the settings screen
+/// (its age line and change button use the age panel); each may be null or empty.
+Built Build(GameObject* canvas, ShapeTextures& shapes, const std::vector<LessonPanel*>& lessons,
+    GameObject* lessonContent, SettingsPanel* settings);
+} // namespace TutorialScreen
