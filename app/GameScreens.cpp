@@ -7,7 +7,8 @@
 
 namespace
 {
-constexpr std::array<std::string_view, 4> kNames = {"main", "progress", "settings", "pets"};
+constexpr std::array<std::string_view, 13> kNames = {"main", "progress", "settings", "pets", "tutorial", "tutorial-draw",
+    "tutorial-age", "tutorial-learn", "tutorial-ready", "tutorial-test", "tutorial-done", "best-place", "age"};
 
 std::string& Start()
 {

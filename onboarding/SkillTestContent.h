@@ -5,8 +5,9 @@
 /// File form: {"writingAndCounting": [...], "addition": [...], "subtraction": [...],
 /// "multiplication": [...], "division": [...]}, each question
 /// {"question": "3 + 2 =", "result": 5, "milestone": true, "lesson": "add-within-5",
-///  "examName": "Adding within 5", "example": "1+1, 2+3, 4+1...", "scroll": 0}
-/// with "question" and "result" (1 to 99) required and the rest optional.
+///  "examName": "Adding within 5", "example": "1+1, 2+3, 4+1..."}
+/// with "question" and "result" (1 to 99) required and the rest optional. A missing category
+/// is an empty list.
 
 #include <array>
 #include <filesystem>
@@ -34,6 +35,11 @@ struct SkillTestContent
     /// (a milestone with it stops being one); the question stays.
     static SkillTestContent Load(const std::filesystem::path& file,
         const std::function<bool(std::string_view)>& isKnownLesson);
+    /// Reads the document `text`; messages name it `sourceName`.
+    static SkillTestContent Parse(std::string_view text, std::string_view sourceName,
+        const std::function<bool(std::string_view)>& isKnownLesson);
+    /// The questions of every category.
+    int QuestionCount() const;
 
     /// Copies the lists into the test's category fields.
     void ApplyTo(PanelTestSkills& test) const;

@@ -26,9 +26,10 @@ struct Built
 };
 
 /// Builds the tutorial screens as the last children of `canvas` (so they cover what is
-/// there). `lessons` are the main screen's lesson buttons (the milestones name them by id),
-/// `lessonContent` the scrolled content of its lesson list and `settings` the settings screen
-/// (its age line and change button use the age panel); each may be null or empty.
+/// there). `lessons` are the main screen's lesson buttons (the milestones name them by id; when
+/// empty every id is taken on trust) and `settings` the settings screen (its age line and
+/// change button use the age panel, which is built hidden); `settings` may be null. The
+/// tutorial panel is built hidden: PanelTutorial::Initialize shows it.
 Built Build(GameObject* canvas, ShapeTextures& shapes, const std::vector<LessonPanel*>& lessons,
-    GameObject* lessonContent, SettingsPanel* settings);
+    SettingsPanel* settings);
 } // namespace TutorialScreen
