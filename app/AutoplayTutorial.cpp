@@ -89,13 +89,17 @@ bool AutoplayTutorial::Look(Autoplay& hand, double now)
             Step("first-gift");
         return false;
     }
+    // The right last answer ends the test at once: its judgement is told first.
+    PanelTestSkills* test = tutorial->panelTestSkills.get();
+    if (test && _testPhase == TestPhase::AwaitCheck && !test->isActiveAndEnabled())
+        JudgeTestAnswer(hand, *test, now);
     // Later steps open over earlier ones: the last shown step is the one to play.
     if (Shown(tutorial->panelThatsIt.get()))
     {
         Step("thats-it");
         return true; // the game starts by itself two seconds later
     }
-    if (PanelTestSkills* test = tutorial->panelTestSkills.get(); test && test->isActiveAndEnabled())
+    if (test && test->isActiveAndEnabled())
         return LookAtSkillTest(hand, *test, now);
     if (Shown(tutorial->getReadyPanel.get()))
         return PressOn(hand, "get-ready", tutorial->getReadyButton.get(), now);

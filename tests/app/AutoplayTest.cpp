@@ -570,7 +570,7 @@ TEST(Autoplay, FirstRunPlaysTheTutorialThenAnExamOfTheRecommendedLesson)
         GTEST_SKIP() << "no handwriting data at " << Handwriting() << "; the robot needs real digits";
     const fs::path folder = FreshFolder("tutorial");
     const fs::path data = folder / "data";
-    ASSERT_EQ(RunProgram(TutorialArgs(data, 3600, {"--autoplay-age", "7"}), folder / "out.txt"), 0);
+    ASSERT_EQ(RunProgram(TutorialArgs(data, 4000, {"--autoplay-age", "7"}), folder / "out.txt"), 0);
     const std::string output = ReadFile(folder / "out.txt");
 
     EXPECT_EQ(TutorialSteps(output), (std::vector<std::string>{"intro", "draw", "age", "what-to-learn", "get-ready",
@@ -622,7 +622,7 @@ TEST(Autoplay, TheSkillTestRecommendsTheLastMilestonePassed)
     ASSERT_GT(questions.size(), 2u);
     const fs::path folder = FreshFolder("skilltest");
 
-    ASSERT_EQ(RunProgram(TutorialArgs(folder / "skip", 1800, {"--autoplay-skip-test-after", "2"}), folder / "skip.txt"), 0);
+    ASSERT_EQ(RunProgram(TutorialArgs(folder / "skip", 900, {"--autoplay-skip-test-after", "2"}), folder / "skip.txt"), 0);
     const std::string skip = ReadFile(folder / "skip.txt");
     int right = 0;
     for (const TestAnswer& a : TestAnswers(skip))
@@ -632,7 +632,7 @@ TEST(Autoplay, TheSkillTestRecommendsTheLastMilestonePassed)
     const std::string early = Recommended(skip);
     EXPECT_EQ(early, RecommendationAfter(questions, 2));
 
-    ASSERT_EQ(RunProgram(TutorialArgs(folder / "mistakes", 3000, {"--autoplay-mistakes", "0.5"}), folder / "mistakes.txt"),
+    ASSERT_EQ(RunProgram(TutorialArgs(folder / "mistakes", 4200, {"--autoplay-mistakes", "0.5"}), folder / "mistakes.txt"),
         0);
     const std::string mistakes = ReadFile(folder / "mistakes.txt");
     const std::vector<std::string> steps = TutorialSteps(mistakes);
