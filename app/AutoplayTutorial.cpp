@@ -198,6 +198,9 @@ bool AutoplayTutorial::LookAtAge(Autoplay& hand, PanelAge& panel, double now)
         }
         _ageWritten = false;
         ++_ageAttempts;
+        if (!right)
+            Log::Info("autoplay age attempt=" + std::to_string(_ageAttempts) + " shows=\""
+                + Showing(panel.ageDrawnText1.get()) + Showing(panel.ageDrawnText2.get()) + "\"");
         if (right || _ageAttempts >= Autoplay::kMaxAttempts)
         {
             if (!Pressable(panel.confirmAgeButton.get()))

@@ -9,6 +9,7 @@
 /// Log lines:
 ///   autoplay tutorial step=<intro|draw|age|what-to-learn|get-ready|skill-test|thats-it|best-place|first-gift>
 ///   autoplay practice field=<i> expected=<d> verdict=<correct|wrong|unread>
+///   autoplay age attempt=<k> shows="<digits the labels show>"   (an attempt not read as written)
 ///   autoplay age wrote=<n> read=<n>
 ///   autoplay skill-test question=<k> expected=<n> wrote=<n> verdict=<correct|wrong|unread>
 ///   autoplay recommended lesson=<id>
