@@ -73,6 +73,16 @@ bool AutoplayTutorial::PressOn(Autoplay& hand, const std::string& step, Button* 
     return true;
 }
 
+bool AutoplayTutorial::ClearFirst(Autoplay& hand, Button* clear, double now)
+{
+    if (_cleared || !Pressable(clear))
+        return false;
+    hand.Tap(clear->transform(), now + Autoplay::kSettleSeconds);
+    _cleared = true;
+    hand._notBefore = now + 2.0 * Autoplay::kSettleSeconds;
+    return true;
+}
+
 bool AutoplayTutorial::Look(Autoplay& hand, double now)
 {
     if (PanelBestPlaceToStart* best = Object::FindObjectOfType<PanelBestPlaceToStart>();
@@ -189,8 +199,8 @@ bool AutoplayTutorial::LookAtAge(Autoplay& hand, PanelAge& panel, double now)
     const int age = hand._options.age;
     if (_ageWritten)
     {
-        const int read = panel.ShownAge();
-        const bool right = Showing(panel.ageDrawnText1.get()) + Showing(panel.ageDrawnText2.get()) == std::to_string(age);
+        const std::string shows = Showing(panel.ageDrawnText1.get()) + Showing(panel.ageDrawnText2.get());
+        const bool right = shows == std::to_string(age);
         if (!right && now < _ageDeadline)
         {
             hand._notBefore = now + 0.1;
@@ -199,20 +209,23 @@ bool AutoplayTutorial::LookAtAge(Autoplay& hand, PanelAge& panel, double now)
         _ageWritten = false;
         ++_ageAttempts;
         if (!right)
-            Log::Info("autoplay age attempt=" + std::to_string(_ageAttempts) + " shows=\""
-                + Showing(panel.ageDrawnText1.get()) + Showing(panel.ageDrawnText2.get()) + "\"");
-        if (right || _ageAttempts >= Autoplay::kMaxAttempts)
+            Log::Info("autoplay age attempt=" + std::to_string(_ageAttempts) + " shows=\"" + shows + "\"");
+        _ageToConfirm = right || _ageAttempts >= Autoplay::kMaxAttempts;
+    }
+    if (_ageToConfirm)
+    {
+        if (Pressable(panel.confirmAgeButton.get()))
         {
-            if (!Pressable(panel.confirmAgeButton.get()))
-                return true;
-            Log::Info("autoplay age wrote=" + std::to_string(age) + " read=" + std::to_string(read));
+            Log::Info("autoplay age wrote=" + std::to_string(age) + " read=" + std::to_string(panel.ShownAge()));
             hand.Tap(panel.confirmAgeButton->transform(), now + Autoplay::kSettleSeconds);
             _ageConfirmed = true;
-            hand._notBefore = now + 3.0 * Autoplay::kSettleSeconds;
-            return true;
         }
+        hand._notBefore = now + 3.0 * Autoplay::kSettleSeconds;
+        return true;
     }
-    // A finger on a field hides its old digit, so a misread age is simply written again.
+    // Another attempt starts on wiped fields, as a child presses clear before writing again.
+    if (_ageAttempts > 0 && ClearFirst(hand, panel.buttonClear.get(), now))
+        return true;
     double t = now + Autoplay::kSettleSeconds;
     double lastUp = t;
     for (const auto& [digit, field] : DigitPlaces(age, panel.ageDrawnInput1.get(), panel.ageDrawnInput2.get()))
@@ -223,6 +236,7 @@ bool AutoplayTutorial::LookAtAge(Autoplay& hand, PanelAge& panel, double now)
         t = lastUp + Autoplay::kDigitGapSeconds;
     }
     _ageWritten = true;
+    _cleared = false;
     _ageDeadline = lastUp + kReadWaitSeconds;
     return true;
 }
@@ -287,6 +301,9 @@ bool AutoplayTutorial::LookAtSkillTest(Autoplay& hand, PanelTestSkills& test, do
         _attemptsOnQuestion = Autoplay::kMaxAttempts;
         return true;
     }
+    // An unread answer may have left a digit shown: wipe it before the next attempt.
+    if (_lastTestUnread && ClearFirst(hand, test.clearButton.get(), now))
+        return true;
     _wrote = _expected;
     _deliberate = false;
     if (!_mistakeMadeOnQuestion && hand._options.mistakes > 0.0
@@ -306,6 +323,7 @@ bool AutoplayTutorial::LookAtSkillTest(Autoplay& hand, PanelTestSkills& test, do
         t = lastUp + Autoplay::kDigitGapSeconds;
     }
     _testPhase = TestPhase::AwaitDigits;
+    _cleared = false;
     _testDeadline = lastUp + kReadWaitSeconds;
     return true;
 }
@@ -350,6 +368,7 @@ bool AutoplayTutorial::JudgeTestAnswer(Autoplay& hand, PanelTestSkills& test, do
     Log::Info("autoplay skill-test question=" + std::to_string(_question) + " expected=" + std::to_string(_expected)
         + " wrote=" + std::to_string(_wrote) + " verdict=" + verdict);
     const std::string_view v = verdict;
+    _lastTestUnread = v == "unread";
     if (v == "correct")
         ++_rightAnswers;
     else if (!_deliberate)

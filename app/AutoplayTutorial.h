@@ -56,6 +56,8 @@ private:
     bool JudgeTestAnswer(Autoplay& hand, PanelTestSkills& test, double now);
     /// A step of one button: logs the step and presses the button once it is awake.
     bool PressOn(Autoplay& hand, const std::string& step, Button* button, double now);
+    /// Presses `clear` once before another attempt (when it shows); true when it did.
+    bool ClearFirst(Autoplay& hand, Button* clear, double now);
     /// Logs `name` once per run.
     void Step(const std::string& name);
 
@@ -70,6 +72,7 @@ private:
 
     // Age: the number written and when its digits count as unread.
     bool _ageWritten = false;
+    bool _ageToConfirm = false; ///< read as written, or out of attempts: press confirm
     bool _ageConfirmed = false;
     double _ageDeadline = 0.0;
     int _ageAttempts = 0;
@@ -92,6 +95,9 @@ private:
     double _testDeadline = 0.0;
     bool _testSkipped = false;
 
+    /// The clear button was pressed for the attempt to come.
+    bool _cleared = false;
+    bool _lastTestUnread = false;
     bool _recommendationLogged = false;
     bool _bestPlaceClosed = false;
 };
