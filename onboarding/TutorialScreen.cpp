@@ -244,7 +244,9 @@ void BuildWhatToLearn(Tools& tools, PanelTutorial& tutorial, GameObject* root)
         discFace->color = c.color;
         discFace->raycastTarget = false;
         tools.shapes.RoundedRect(discFace, 80.0f);
-        AddLabel(Stretched(disc, "Label"), c.symbol, 96, TextAnchor::MiddleCenter, Color::white(), true);
+        // Comic Neue's operators are small beside its digits: the signs get a larger size.
+        const bool sign = std::string_view(c.symbol).size() <= 2;
+        AddLabel(Stretched(disc, "Label"), c.symbol, sign ? 150 : 84, TextAnchor::MiddleCenter, Color::white(), true);
         AddLabel(Placed(tile, "Word", {0.0f, 0.5f}, {250.0f, 0.0f}, {760.0f, 160.0f}, {0.0f, 0.5f}), c.word, 84,
             TextAnchor::MiddleLeft, kInk, true);
         // The check badge: its tint follows the toggle, its first child (the tick) is shown
@@ -265,11 +267,13 @@ void BuildWhatToLearn(Tools& tools, PanelTutorial& tutorial, GameObject* root)
         auto* toggle = tile->AddComponent<Toggle>();
         toggle->targetGraphic = face;
         toggle->graphic = badgeFace;
-        toggle->onValueChanged.AddListener([t = Ref<PanelTutorial>(&tutorial), self = Ref<Toggle>(toggle)](bool) {
-            if (t)
-                t->OnWhatToLearnToggled(self.get());
-        });
-        tile->AddComponent<ButtonSound>()->soundContainer = tools.tap;
+        toggle->onValueChanged.AddListener(
+            [t = Ref<PanelTutorial>(&tutorial), self = Ref<Toggle>(toggle), tap = Ref<SoundContaner>(tools.tap)](bool) {
+                if (SoundContaner* sound = tap.get())
+                    sound->PlayRandomSound();
+                if (t)
+                    t->OnWhatToLearnToggled(self.get());
+            });
         tutorial.whatToLearnToggles.emplace_back(toggle);
     }
     const Ref<PanelTutorial> owner(&tutorial);
@@ -299,7 +303,7 @@ void BuildGetReady(Tools& tools, PanelTutorial& tutorial, GameObject* root)
     AddLabel(Placed(body, "Get Ready", kCentre, {0.0f, -130.0f}, {1200.0f, 170.0f}), "Get ready!", 130,
         TextAnchor::MiddleCenter, kInk, true);
     AddLabel(Placed(body, "Text", kCentre, {0.0f, -370.0f}, {1160.0f, 300.0f}),
-        "Let's see what you already know. Write each answer, then press the tick.", kBodyTextSize,
+        "Let's see what you already know. Write each answer, then press Check.", kBodyTextSize,
         TextAnchor::MiddleCenter, kInk);
     Button* start = BigButton(tools, body, "Get Ready Start", {0.0f, -780.0f}, kBigButton, true, "pictures/ui/icon-play", "Start");
     start->onClick.AddListener([t = Ref<PanelTutorial>(&tutorial)] {
@@ -333,7 +337,7 @@ PanelTestSkills* BuildTest(Tools& tools, PanelTutorial& tutorial, GameObject* ro
     test->examsSelectionToggles = tutorial.whatToLearnToggles;
 
     Mascot(body, "pictures/mascot/octopus-thinking", {-560.0f, 820.0f}, 280.0f);
-    AddLabel(Placed(body, "Heading", kCentre, {60.0f, 820.0f}, {900.0f, 160.0f}), "Show what you know", 90,
+    AddLabel(Placed(body, "Heading", kCentre, {-40.0f, 820.0f}, {760.0f, 160.0f}), "Show what you know", 76,
         TextAnchor::MiddleCenter, Color::white(), true);
     test->skipButton =
         BigButton(tools, body, "Skip Test", {560.0f, 820.0f}, {360.0f, 160.0f}, false, "pictures/ui/icon-next", "Skip");
@@ -405,14 +409,15 @@ PanelAge* BuildAge(Tools& tools, GameObject* canvas, const FieldContent& content
     for (const DrawField* field : {&left, &right})
         BindField(age, *field, &PanelAge::OnAgeStartDrawing, &PanelAge::OnAgeEndDrawing, &PanelAge::OnAgeDrawn);
 
-    Button* clear = BigButton(tools, body, "Clear Age", {-360.0f, -620.0f}, kSmallButton, false, "pictures/ui/icon-restart", "Clear");
+    // The clear button shows once a digit was read; the way on stays in the middle.
+    Button* clear = BigButton(tools, body, "Clear Age", {0.0f, -480.0f}, kSmallButton, false, "pictures/ui/icon-restart", "Clear");
     clear->onClick.AddListener([a = Ref<PanelAge>(age)] {
         if (a)
             a->OnClearPressed();
     });
     age->buttonClear = clear;
     age->confirmAgeButton =
-        BigButton(tools, body, "Confirm Age", {300.0f, -620.0f}, {540.0f, 210.0f}, true, "pictures/ui/icon-next", "OK");
+        BigButton(tools, body, "Confirm Age", {0.0f, -760.0f}, kBigButton, true, "pictures/ui/icon-next", "OK");
     age->settingsPanel = settings;
     panel->SetActive(false);
     return age;
