@@ -231,6 +231,8 @@ void BuildGameScene(Scene& scene, const LessonCatalog& catalog)
     const TutorialScreen::Built tutorial = TutorialScreen::Build(canvas, *shapes, main.lessons, settings);
     // A run that starts a lesson at once plays that lesson, not the tutorial.
     tutorial.tutorial->showTutorial = GameSceneShowsTutorial() && GameSceneStartLesson().empty();
+    if (LearnsHandwriting())
+        TutorialScreen::UsePersonalHandwriting(tutorial, PersonalHandwriting::Shared());
     main.mainPanel->onInitialize.AddListener([panel = tutorial.tutorial] { panel->Initialize(); });
     // Every link out of the game passes the gate, drawn over everything.
     ParentalGate::Build(canvas);

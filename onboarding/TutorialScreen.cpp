@@ -4,6 +4,7 @@
 #include <string>
 
 #include "exams/MessagePopupBuilder.h"
+#include "exams/PersonalHandwriting.h"
 #include "exams/internal/ShapeTextures.h"
 #include "menus/ButtonSound.h"
 #include "menus/FitInside.h"
@@ -488,4 +489,14 @@ TutorialScreen::Built TutorialScreen::Build(GameObject* canvas, ShapeTextures& s
     // Hidden until Initialize decides.
     root->SetActive(false);
     return {tutorial, age, test, best};
+}
+
+void TutorialScreen::UsePersonalHandwriting(const Built& built, PersonalHandwriting& handwriting)
+{
+    built.tutorial->UsePersonalHandwriting(handwriting);
+    // The age and the answers are not known to be any digit, so their fields only match.
+    for (GlyphDrawInput* input : {built.age->ageDrawnInput1.get(), built.age->ageDrawnInput2.get(),
+             built.test->drawnInput1.get(), built.test->drawnInput2.get()})
+        if (input)
+            input->core.targetGlyphSet = handwriting.CombinedSet(input->core.targetGlyphSet);
 }

@@ -12,6 +12,8 @@
 
 #include "app/GameScene.h"
 #include "exams/MathExams.h"
+#include "exams/PersonalHandwriting.h"
+#include "recognition/core/GlyphNumberExtension.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/storage/SettingsStore.h"
 #include "menus/SoundContaner.h"
@@ -109,6 +111,27 @@ TEST_F(TutorialFlowTest, OneThreeAndFiveInAnyOrderOpenTheAgePanelASecondLater)
     StepSeconds(0.3f);
     EXPECT_TRUE(Shown(age));
     EXPECT_EQ(TutorialEvents(), (std::vector<std::string>{"Tutorial0_IntroPassed", "Tutorial1_DrawPassed"}));
+}
+
+TEST_F(TutorialFlowTest, APracticeFieldLearnsOnlyTheDigitItAsksFor)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("onboarding-hand-" + std::to_string(::getpid()) + ".json");
+    std::filesystem::remove(file);
+    PersonalHandwriting handwriting(file);
+    LoadGame();
+    tutorial->UsePersonalHandwriting(handwriting);
+    Press(tutorial->introOkButton.get());
+    Write(Practice(0), 3);
+    EXPECT_TRUE(handwriting.Templates().Empty()) << "a 3 where a 1 is asked for is not learned";
+    Write(Practice(0), 1);
+    ASSERT_EQ(handwriting.Templates().Templates().size(), 1u);
+    const auto* learned = dynamic_cast<const GlyphNumberExtension*>(handwriting.Templates().Templates()[0].get());
+    ASSERT_NE(learned, nullptr);
+    EXPECT_EQ(learned->numberRepresentation, 1);
+    // The field matches the learned drawing from now on.
+    EXPECT_EQ(Practice(1)->core.targetGlyphSet->Length(), digits->Length() + 1);
+    std::filesystem::remove(file);
 }
 
 TEST_F(TutorialFlowTest, TouchingTheNextFieldCastsThePendingOneAtOnce)
