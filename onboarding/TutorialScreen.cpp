@@ -19,6 +19,7 @@
 #include "onboarding/SkillTestContent.h"
 #include "onboarding/internal/DrawFieldBuilder.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -64,6 +65,25 @@ constexpr float kAnswerSide = 480.0f;
 constexpr float kAnswerGap = 80.0f;
 constexpr Vector2 kTileSize{1200.0f, 200.0f};
 constexpr float kTileGap = 40.0f;
+
+// The voice lines a step says as it opens (content/voice/lines.txt has their words).
+constexpr std::string_view kVoiceHello = "voice/tutorial-hello";
+constexpr std::string_view kVoiceWrite = "voice/tutorial-write";
+constexpr std::string_view kVoiceAge = "voice/tutorial-age";
+constexpr std::string_view kVoiceLearn = "voice/tutorial-learn";
+constexpr std::string_view kVoiceReady = "voice/tutorial-ready";
+constexpr std::string_view kVoiceDone = "voice/tutorial-done";
+constexpr std::string_view kVoiceStartHere = "voice/tutorial-start-here";
+
+/// The panel says `line` each time it opens (through the sound effects' mixer, so it is
+/// silent while sounds are off).
+void SaysWhenShown(GameObject* panel, std::string_view line)
+{
+    SoundContaner* voice = SoundContaner::AddTo(*panel->CreateChild("Voice"), std::array<std::string_view, 1>{line});
+    for (const Ref<AudioSource>& source : voice->sounds)
+        if (AudioSource* s = source.get())
+            s->playOnAwake = true;
+}
 
 struct Tools
 {
@@ -172,6 +192,7 @@ void BuildIntro(Tools& tools, PanelTutorial& tutorial, GameObject* root)
             t->OnIntroPanelOkPressed();
     });
     tutorial.introOkButton = ok;
+    SaysWhenShown(panel, kVoiceHello);
     tutorial.introPanel = panel;
 }
 
@@ -205,6 +226,7 @@ void BuildDrawPractice(Tools& tools, PanelTutorial& tutorial, GameObject* root, 
         kBodyTextSize, TextAnchor::MiddleCenter, Color::white());
     tutorial.skipDrawTutorialButton =
         BigButton(tools, body, "Skip Drawing", {0.0f, -820.0f}, kSmallButton, false, "pictures/ui/icon-next", "Skip");
+    SaysWhenShown(panel, kVoiceWrite);
     tutorial.drawPanel = panel;
 }
 
@@ -292,6 +314,7 @@ void BuildWhatToLearn(Tools& tools, PanelTutorial& tutorial, GameObject* root)
     });
     tutorial.confirmWhatToLearnButton = confirm;
     tutorial.skipWhatToLearnButton = skip;
+    SaysWhenShown(panel, kVoiceLearn);
     tutorial.selectWhatToLearnPanel = panel;
 }
 
@@ -312,6 +335,7 @@ void BuildGetReady(Tools& tools, PanelTutorial& tutorial, GameObject* root)
             t->OnGetReadyConfirmed();
     });
     tutorial.getReadyButton = start;
+    SaysWhenShown(panel, kVoiceReady);
     tutorial.getReadyPanel = panel;
 }
 
@@ -323,6 +347,7 @@ void BuildThatsIt(Tools& tools, PanelTutorial& tutorial, GameObject* root)
     Title(body, "That's it!", -300.0f, Color::white(), 150);
     AddLabel(Placed(body, "Text", kCentre, {0.0f, -520.0f}, {1300.0f, 200.0f}), "Well done! Now let's play.", 90,
         TextAnchor::MiddleCenter, Color::white(), true);
+    SaysWhenShown(panel, kVoiceDone);
     tutorial.panelThatsIt = panel;
 }
 
@@ -420,6 +445,7 @@ PanelAge* BuildAge(Tools& tools, GameObject* canvas, const FieldContent& content
     age->confirmAgeButton =
         BigButton(tools, body, "Confirm Age", {0.0f, -760.0f}, kBigButton, true, "pictures/ui/icon-next", "OK");
     age->settingsPanel = settings;
+    SaysWhenShown(panel, kVoiceAge);
     panel->SetActive(false);
     return age;
 }
@@ -443,6 +469,7 @@ PanelBestPlaceToStart* BuildBestPlace(Tools& tools, GameObject* canvas)
         TextAnchor::MiddleCenter, kInk);
     best->closeButton = BigButton(tools, body, "Start Recommended", {0.0f, -760.0f}, kBigButton, true,
         "pictures/ui/icon-play", "Let's go!");
+    SaysWhenShown(panel, kVoiceStartHere);
     panel->SetActive(false);
     return best;
 }

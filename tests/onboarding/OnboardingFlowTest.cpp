@@ -73,6 +73,10 @@ TEST_F(TutorialFlowTest, AWrongDigitKeepsTheFieldWaitingAndItsHintComesBack)
     LoadGame();
     Press(tutorial->introOkButton.get());
     ASSERT_TRUE(HintShown(0));
+    // The step says what to do as it opens.
+    const GameObject* voice = tutorial->drawPanel->Find("Voice");
+    ASSERT_NE(voice, nullptr);
+    EXPECT_TRUE(voice->GetComponent<AudioSource>()->isPlaying());
     Write(Practice(0), 3);
     EXPECT_FALSE(tutorial->IsFieldDone(0));
     EXPECT_EQ(tutorial->tutorialTexts[0]->color, tutorial->waitingToDrawColor);
