@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "exams/MessagePopupWithEmojis.h"
+#include "menus/FooterMenu.h"
+#include "menus/MainScreenBuilder.h"
 #include "menus/SettingsPanel.h"
 #include "platform/storage/SettingsStore.h"
 #include "progress/SaveKeys.h"
@@ -101,9 +103,11 @@ TEST_F(AgeAndTestTest, TheSettingsChangeButtonOpensTheAgePanel)
     LoadGame();
     SettingsPanel* settings = Object::FindObjectOfType<SettingsPanel>(true);
     ASSERT_NE(settings, nullptr);
-    ASSERT_NE(settings->editAgeButton.get(), nullptr);
-    settings->OpenSetAgePanel();
+    FooterMenu* footer = Object::FindObjectOfType<FooterMenu>(true);
+    ASSERT_NE(footer, nullptr);
+    footer->ToggleCategory(MainScreen::kSettingsTab);
     StepSeconds(0.3f);
+    Press(settings->editAgeButton.get());
     ASSERT_TRUE(Shown(age));
     Write(age->ageDrawnInput1.get(), 8);
     Press(age->confirmAgeButton.get());
