@@ -229,14 +229,25 @@ void BuildGameScene(Scene& scene, const LessonCatalog& catalog)
     });
     // The first-run tutorial over everything but the gate; the main screen starts it.
     const TutorialScreen::Built tutorial = TutorialScreen::Build(canvas, *shapes, main.lessons, settings);
-    tutorial.tutorial->showTutorial = GameSceneShowsTutorial();
+    // A run that starts a lesson at once plays that lesson, not the tutorial.
+    tutorial.tutorial->showTutorial = GameSceneShowsTutorial() && GameSceneStartLesson().empty();
+    if (LearnsHandwriting())
+        TutorialScreen::UsePersonalHandwriting(tutorial, PersonalHandwriting::Shared());
     main.mainPanel->onInitialize.AddListener([panel = tutorial.tutorial] { panel->Initialize(); });
     // Every link out of the game passes the gate, drawn over everything.
     ParentalGate::Build(canvas);
 
     auto* switcher = scene.CreateGameObject("Screens")->AddComponent<ScreenSwitcher>();
     FooterMenu* footer = main.footer;
-    const auto tab = [footer](int index) { return [footer, index] { footer->ToggleCategory(index); }; };
+    // A tab asked for at start is what the window shows, so the tutorial of a fresh data
+    // folder steps aside for this run (it is still to do and comes back at the next start).
+    const auto tab = [footer, t = Ref<PanelTutorial>(tutorial.tutorial)](int index) {
+        return [footer, t, index] {
+            if (PanelTutorial* panel = t.get())
+                panel->gameObject()->SetActive(false);
+            footer->ToggleCategory(index);
+        };
+    };
     switcher->screens = {{"main", tab(MainScreen::kLessonsTab)}, {"progress", tab(MainScreen::kProgressTab)},
         {"settings", tab(MainScreen::kSettingsTab)}, {"pets", tab(MainScreen::kPetsTab)}};
     AddTutorialScreens(*switcher, tutorial, settings, tab(MainScreen::kSettingsTab));

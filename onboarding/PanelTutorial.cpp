@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "exams/PersonalHandwriting.h"
 #include "menus/SoundContaner.h"
 #include "onboarding/PanelBestPlaceToStart.h"
 #include "onboarding/PanelTestSkills.h"
@@ -14,6 +15,7 @@
 #include "platform/storage/SettingsStore.h"
 #include "progress/PanelGift.h"
 #include "progress/SaveKeys.h"
+#include "recognition/core/PersonalTemplates.h"
 #include "services/GameInterface.h"
 
 using namespace Scrivio::InkMatch;
@@ -221,6 +223,9 @@ void PanelTutorial::OnNumberDrawn(int index, GlyphMatchPtr match)
                     label->text = std::to_string(number);
                 }
                 PlaySound(correctSound);
+                // Read as the digit the field asks for: it is that digit in the child's hand.
+                if (_handwriting && current && current->castedGlyph())
+                    _handwriting->Learn(PersonalTemplates::AsRead(current->castedGlyph(), current->currentMatch()), number);
                 for (std::size_t k = 0; k < tutorialTexts.size(); ++k)
                     if (!IsFieldDone(static_cast<int>(k)))
                     {
@@ -274,6 +279,15 @@ void PanelTutorial::RefreshHints()
             SetShown(drawTipAnimators[i], i == hinted);
         SetShown(tutorialTexts[i], i != hinted);
     }
+}
+
+void PanelTutorial::UsePersonalHandwriting(PersonalHandwriting& handwriting)
+{
+    if (!_handwriting)
+        for (const Ref<GlyphDrawInput>& field : tutorialDrawnInputs)
+            if (GlyphDrawInput* input = field.get())
+                input->core.targetGlyphSet = handwriting.CombinedSet(input->core.targetGlyphSet);
+    _handwriting = &handwriting;
 }
 
 void PanelTutorial::ClearDrawing()

@@ -23,6 +23,7 @@
 
 class PanelBestPlaceToStart;
 class PanelTestSkills;
+class PersonalHandwriting;
 class SoundContaner;
 
 class PanelTutorial : public ComponentOf<PanelTutorial>
@@ -105,6 +106,11 @@ public:
     void OnDone();
     void StartGame();
 
+    /// From now on the practice fields match their set together with the templates learned by
+    /// `handwriting` (which must outlive this component), and each drawing read as the digit
+    /// its field asks for is learned as that digit. Call it before the first drawing.
+    void UsePersonalHandwriting(PersonalHandwriting& handwriting);
+
     // ---- Run-time state (read-only) ----------------------------------------------
     float castTime() const { return _castTime; }
     bool isDrawing() const { return _isDrawing; }
@@ -135,5 +141,6 @@ private:
     Ref<Scrivio::InkMatch::GlyphDrawInput> _currentDrawInput;
     Ref<Scrivio::InkMatch::GlyphDrawInput> _currentHoveredInput;
     bool _whatToLearnAnyToggleOn = false;
+    PersonalHandwriting* _handwriting = nullptr;
     EventSubscription _skipDraw;
 };

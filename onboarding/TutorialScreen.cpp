@@ -4,6 +4,7 @@
 #include <string>
 
 #include "exams/MessagePopupBuilder.h"
+#include "exams/PersonalHandwriting.h"
 #include "exams/internal/ShapeTextures.h"
 #include "menus/ButtonSound.h"
 #include "menus/FitInside.h"
@@ -18,6 +19,7 @@
 #include "onboarding/SkillTestContent.h"
 #include "onboarding/internal/DrawFieldBuilder.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -63,6 +65,25 @@ constexpr float kAnswerSide = 480.0f;
 constexpr float kAnswerGap = 80.0f;
 constexpr Vector2 kTileSize{1200.0f, 200.0f};
 constexpr float kTileGap = 40.0f;
+
+// The voice lines a step says as it opens (content/voice/lines.txt has their words).
+constexpr std::string_view kVoiceHello = "voice/tutorial-hello";
+constexpr std::string_view kVoiceWrite = "voice/tutorial-write";
+constexpr std::string_view kVoiceAge = "voice/tutorial-age";
+constexpr std::string_view kVoiceLearn = "voice/tutorial-learn";
+constexpr std::string_view kVoiceReady = "voice/tutorial-ready";
+constexpr std::string_view kVoiceDone = "voice/tutorial-done";
+constexpr std::string_view kVoiceStartHere = "voice/tutorial-start-here";
+
+/// The panel says `line` each time it opens (through the sound effects' mixer, so it is
+/// silent while sounds are off).
+void SaysWhenShown(GameObject* panel, std::string_view line)
+{
+    SoundContaner* voice = SoundContaner::AddTo(*panel->CreateChild("Voice"), std::array<std::string_view, 1>{line});
+    for (const Ref<AudioSource>& source : voice->sounds)
+        if (AudioSource* s = source.get())
+            s->playOnAwake = true;
+}
 
 struct Tools
 {
@@ -171,6 +192,7 @@ void BuildIntro(Tools& tools, PanelTutorial& tutorial, GameObject* root)
             t->OnIntroPanelOkPressed();
     });
     tutorial.introOkButton = ok;
+    SaysWhenShown(panel, kVoiceHello);
     tutorial.introPanel = panel;
 }
 
@@ -204,6 +226,7 @@ void BuildDrawPractice(Tools& tools, PanelTutorial& tutorial, GameObject* root, 
         kBodyTextSize, TextAnchor::MiddleCenter, Color::white());
     tutorial.skipDrawTutorialButton =
         BigButton(tools, body, "Skip Drawing", {0.0f, -820.0f}, kSmallButton, false, "pictures/ui/icon-next", "Skip");
+    SaysWhenShown(panel, kVoiceWrite);
     tutorial.drawPanel = panel;
 }
 
@@ -244,7 +267,9 @@ void BuildWhatToLearn(Tools& tools, PanelTutorial& tutorial, GameObject* root)
         discFace->color = c.color;
         discFace->raycastTarget = false;
         tools.shapes.RoundedRect(discFace, 80.0f);
-        AddLabel(Stretched(disc, "Label"), c.symbol, 96, TextAnchor::MiddleCenter, Color::white(), true);
+        // Comic Neue's operators are small beside its digits: the signs get a larger size.
+        const bool sign = std::string_view(c.symbol).size() <= 2;
+        AddLabel(Stretched(disc, "Label"), c.symbol, sign ? 150 : 84, TextAnchor::MiddleCenter, Color::white(), true);
         AddLabel(Placed(tile, "Word", {0.0f, 0.5f}, {250.0f, 0.0f}, {760.0f, 160.0f}, {0.0f, 0.5f}), c.word, 84,
             TextAnchor::MiddleLeft, kInk, true);
         // The check badge: its tint follows the toggle, its first child (the tick) is shown
@@ -265,11 +290,13 @@ void BuildWhatToLearn(Tools& tools, PanelTutorial& tutorial, GameObject* root)
         auto* toggle = tile->AddComponent<Toggle>();
         toggle->targetGraphic = face;
         toggle->graphic = badgeFace;
-        toggle->onValueChanged.AddListener([t = Ref<PanelTutorial>(&tutorial), self = Ref<Toggle>(toggle)](bool) {
-            if (t)
-                t->OnWhatToLearnToggled(self.get());
-        });
-        tile->AddComponent<ButtonSound>()->soundContainer = tools.tap;
+        toggle->onValueChanged.AddListener(
+            [t = Ref<PanelTutorial>(&tutorial), self = Ref<Toggle>(toggle), tap = Ref<SoundContaner>(tools.tap)](bool) {
+                if (SoundContaner* sound = tap.get())
+                    sound->PlayRandomSound();
+                if (t)
+                    t->OnWhatToLearnToggled(self.get());
+            });
         tutorial.whatToLearnToggles.emplace_back(toggle);
     }
     const Ref<PanelTutorial> owner(&tutorial);
@@ -287,6 +314,7 @@ void BuildWhatToLearn(Tools& tools, PanelTutorial& tutorial, GameObject* root)
     });
     tutorial.confirmWhatToLearnButton = confirm;
     tutorial.skipWhatToLearnButton = skip;
+    SaysWhenShown(panel, kVoiceLearn);
     tutorial.selectWhatToLearnPanel = panel;
 }
 
@@ -299,7 +327,7 @@ void BuildGetReady(Tools& tools, PanelTutorial& tutorial, GameObject* root)
     AddLabel(Placed(body, "Get Ready", kCentre, {0.0f, -130.0f}, {1200.0f, 170.0f}), "Get ready!", 130,
         TextAnchor::MiddleCenter, kInk, true);
     AddLabel(Placed(body, "Text", kCentre, {0.0f, -370.0f}, {1160.0f, 300.0f}),
-        "Let's see what you already know. Write each answer, then press the tick.", kBodyTextSize,
+        "Let's see what you already know. Write each answer, then press Check.", kBodyTextSize,
         TextAnchor::MiddleCenter, kInk);
     Button* start = BigButton(tools, body, "Get Ready Start", {0.0f, -780.0f}, kBigButton, true, "pictures/ui/icon-play", "Start");
     start->onClick.AddListener([t = Ref<PanelTutorial>(&tutorial)] {
@@ -307,6 +335,7 @@ void BuildGetReady(Tools& tools, PanelTutorial& tutorial, GameObject* root)
             t->OnGetReadyConfirmed();
     });
     tutorial.getReadyButton = start;
+    SaysWhenShown(panel, kVoiceReady);
     tutorial.getReadyPanel = panel;
 }
 
@@ -318,6 +347,7 @@ void BuildThatsIt(Tools& tools, PanelTutorial& tutorial, GameObject* root)
     Title(body, "That's it!", -300.0f, Color::white(), 150);
     AddLabel(Placed(body, "Text", kCentre, {0.0f, -520.0f}, {1300.0f, 200.0f}), "Well done! Now let's play.", 90,
         TextAnchor::MiddleCenter, Color::white(), true);
+    SaysWhenShown(panel, kVoiceDone);
     tutorial.panelThatsIt = panel;
 }
 
@@ -333,7 +363,7 @@ PanelTestSkills* BuildTest(Tools& tools, PanelTutorial& tutorial, GameObject* ro
     test->examsSelectionToggles = tutorial.whatToLearnToggles;
 
     Mascot(body, "pictures/mascot/octopus-thinking", {-560.0f, 820.0f}, 280.0f);
-    AddLabel(Placed(body, "Heading", kCentre, {60.0f, 820.0f}, {900.0f, 160.0f}), "Show what you know", 90,
+    AddLabel(Placed(body, "Heading", kCentre, {-40.0f, 820.0f}, {760.0f, 160.0f}), "Show what you know", 76,
         TextAnchor::MiddleCenter, Color::white(), true);
     test->skipButton =
         BigButton(tools, body, "Skip Test", {560.0f, 820.0f}, {360.0f, 160.0f}, false, "pictures/ui/icon-next", "Skip");
@@ -405,15 +435,17 @@ PanelAge* BuildAge(Tools& tools, GameObject* canvas, const FieldContent& content
     for (const DrawField* field : {&left, &right})
         BindField(age, *field, &PanelAge::OnAgeStartDrawing, &PanelAge::OnAgeEndDrawing, &PanelAge::OnAgeDrawn);
 
-    Button* clear = BigButton(tools, body, "Clear Age", {-360.0f, -620.0f}, kSmallButton, false, "pictures/ui/icon-restart", "Clear");
+    // The clear button shows once a digit was read; the way on stays in the middle.
+    Button* clear = BigButton(tools, body, "Clear Age", {0.0f, -480.0f}, kSmallButton, false, "pictures/ui/icon-restart", "Clear");
     clear->onClick.AddListener([a = Ref<PanelAge>(age)] {
         if (a)
             a->OnClearPressed();
     });
     age->buttonClear = clear;
     age->confirmAgeButton =
-        BigButton(tools, body, "Confirm Age", {300.0f, -620.0f}, {540.0f, 210.0f}, true, "pictures/ui/icon-next", "OK");
+        BigButton(tools, body, "Confirm Age", {0.0f, -760.0f}, kBigButton, true, "pictures/ui/icon-next", "OK");
     age->settingsPanel = settings;
+    SaysWhenShown(panel, kVoiceAge);
     panel->SetActive(false);
     return age;
 }
@@ -437,6 +469,7 @@ PanelBestPlaceToStart* BuildBestPlace(Tools& tools, GameObject* canvas)
         TextAnchor::MiddleCenter, kInk);
     best->closeButton = BigButton(tools, body, "Start Recommended", {0.0f, -760.0f}, kBigButton, true,
         "pictures/ui/icon-play", "Let's go!");
+    SaysWhenShown(panel, kVoiceStartHere);
     panel->SetActive(false);
     return best;
 }
@@ -483,4 +516,14 @@ TutorialScreen::Built TutorialScreen::Build(GameObject* canvas, ShapeTextures& s
     // Hidden until Initialize decides.
     root->SetActive(false);
     return {tutorial, age, test, best};
+}
+
+void TutorialScreen::UsePersonalHandwriting(const Built& built, PersonalHandwriting& handwriting)
+{
+    built.tutorial->UsePersonalHandwriting(handwriting);
+    // The age and the answers are not known to be any digit, so their fields only match.
+    for (GlyphDrawInput* input : {built.age->ageDrawnInput1.get(), built.age->ageDrawnInput2.get(),
+             built.test->drawnInput1.get(), built.test->drawnInput2.get()})
+        if (input)
+            input->core.targetGlyphSet = handwriting.CombinedSet(input->core.targetGlyphSet);
 }

@@ -11,6 +11,7 @@ class PanelAge;
 class PanelBestPlaceToStart;
 class PanelTestSkills;
 class PanelTutorial;
+class PersonalHandwriting;
 class SettingsPanel;
 class ShapeTextures;
 
@@ -32,4 +33,7 @@ struct Built
 /// tutorial panel is built hidden: PanelTutorial::Initialize shows it.
 Built Build(GameObject* canvas, ShapeTextures& shapes, const std::vector<LessonPanel*>& lessons,
     SettingsPanel* settings);
+/// The fields of `built` match the child's own handwriting from `handwriting` (which must
+/// outlive them) too, and the practice fields learn every digit read as the one they ask for.
+void UsePersonalHandwriting(const Built& built, PersonalHandwriting& handwriting);
 } // namespace TutorialScreen

@@ -161,7 +161,7 @@ TEST(ScreenLayout, AnUnknownScreenIsRefusedInOneLine)
 {
     const Report r = RunScreen("attic", "600x800");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find("inkfish: unknown screen \"attic\" (screens: main, progress, settings, pets)"),
+    EXPECT_NE(r.output.find("inkfish: unknown screen \"attic\" (screens: main, progress, settings, pets, tutorial, "),
         std::string::npos)
         << r.output;
     const Report other = RunScreen("settings", "600x800", "--scene title");
