@@ -655,3 +655,58 @@ TEST(Autoplay, TheSkillTestRecommendsTheLastMilestonePassed)
     EXPECT_GE(CatalogPlace(early), 0) << early;
     fs::remove_all(folder);
 }
+
+// Handwriting that matches no digit: every field stays unread, so the robot gives up each step
+// the way it may: the practice by its skip button after three attempts a field, the age by
+// confirming what the panel shows (nothing: the panel's own default), the test by its skip
+// button, which recommends the first question's lesson.
+TEST(Autoplay, UnreadDigitsSkipThePracticeAndTheTestAfterThreeAttempts)
+{
+    const fs::path folder = FreshFolder("scribble");
+    const fs::path scribbles = folder / "scribbles.unipen";
+    {
+        // Every digit is two zigzags across its box.
+        std::ofstream file(scribbles);
+        for (int digit = 0; digit <= 9; ++digit)
+        {
+            file << ".SEGMENT CHARACTER 0 ? \"" << digit << "\"\n";
+            for (int stroke = 0; stroke < 2; ++stroke)
+            {
+                file << ".PEN_DOWN\n";
+                for (int i = 0; i < 7; ++i)
+                {
+                    const int across = i * 60, zig = i % 2 == 0 ? 0 : 400;
+                    file << (stroke == 0 ? across : zig) << " " << (stroke == 0 ? zig : across) << "\n";
+                }
+                file << ".PEN_UP\n";
+            }
+        }
+    }
+    std::vector<std::string> args = TutorialArgs(folder / "data", 1800, {"--autoplay-age", "8"});
+    args[std::find(args.begin(), args.end(), "--autoplay") - args.begin() + 1] = scribbles.string();
+    ASSERT_EQ(RunProgram(args, folder / "out.txt"), 0);
+    const std::string output = ReadFile(folder / "out.txt");
+
+    EXPECT_EQ(Lines(output, "autoplay practice field=0 expected=1 verdict=waiting").size(), 3u) << output;
+    EXPECT_TRUE(Lines(output, "autoplay practice field=1").empty()) << "the practice was skipped at field 0";
+    EXPECT_EQ(Lines(output, "autoplay practice skipped").size(), 1u) << output;
+    EXPECT_EQ(Lines(output, "autoplay age attempt=").size(), 3u) << output;
+    EXPECT_EQ(Lines(output, "autoplay age wrote=8 read=6").size(), 1u) << output;
+    const std::vector<TestAnswer> answers = TestAnswers(output);
+    ASSERT_EQ(answers.size(), 3u) << output;
+    for (const TestAnswer& a : answers)
+    {
+        EXPECT_EQ(a.question, 0);
+        EXPECT_EQ(a.verdict, "unread");
+    }
+    EXPECT_EQ(Lines(output, "autoplay skill-test skipped right=0").size(), 1u) << output;
+    EXPECT_EQ(TutorialSteps(output), (std::vector<std::string>{"intro", "draw", "age", "what-to-learn", "get-ready",
+                                         "skill-test", "thats-it", "best-place"}))
+        << output;
+    EXPECT_EQ(Recommended(output), RecommendationAfter(AllTestQuestions(), 0));
+    auto store = SettingsStore::Open(folder / "data" / "settings.db");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(SaveKeys::TutorialDone, 0), 1);
+    EXPECT_EQ(store->GetInt(SaveKeys::Age, 0), 6);
+    fs::remove_all(folder);
+}
