@@ -8,10 +8,12 @@
 ///
 /// Log lines:
 ///   autoplay tutorial step=<intro|draw|age|what-to-learn|get-ready|skill-test|thats-it|best-place|first-gift>
-///   autoplay practice field=<i> expected=<d> verdict=<correct|wrong|unread>
+///   autoplay practice field=<i> expected=<d> verdict=<done|waiting>   (per attempt)
+///   autoplay practice skipped
 ///   autoplay age attempt=<k> shows="<digits the labels show>"   (an attempt not read as written)
 ///   autoplay age wrote=<n> read=<n>
 ///   autoplay skill-test question=<k> expected=<n> wrote=<n> verdict=<correct|wrong|unread>
+///   autoplay skill-test skipped right=<right answers before the skip button>
 ///   autoplay recommended lesson=<id>
 
 #include <array>
