@@ -383,12 +383,13 @@ PanelTestSkills* BuildTest(Tools& tools, PanelTutorial& tutorial, GameObject* ro
             &PanelTestSkills::OnNumberDrawn);
 
     test->clearButton =
-        BigButton(tools, body, "Clear Answer", {-360.0f, -560.0f}, kSmallButton, false, "pictures/ui/icon-restart", "Clear");
+        BigButton(tools, body, "Clear Answer", {-360.0f, -510.0f}, kSmallButton, false, "pictures/ui/icon-restart", "Clear");
     test->checkButton =
-        BigButton(tools, body, "Check Answer", {300.0f, -560.0f}, {540.0f, 210.0f}, true, "pictures/shop/check-mark-button", "Check");
+        BigButton(tools, body, "Check Answer", {300.0f, -510.0f}, {540.0f, 210.0f}, true, "pictures/shop/check-mark-button", "Check");
 
     GameObject* popupLayer = Stretched(body, "Popups");
-    test->wrongPanel = BuildMessagePopup(popupLayer, FeedbackKind::Wrong, 0.62f);
+    // Under the buttons, clear of the question and of the fields.
+    test->wrongPanel = BuildMessagePopup(popupLayer, FeedbackKind::Wrong, 0.08f);
     test->correctSound = SoundContaner::AddTo(*panel->CreateChild("Correct Sound"),
         std::array<std::string_view, 1>{GameSounds::kDing});
     test->wrongSound = SoundContaner::AddTo(*panel->CreateChild("Wrong Sound"),
