@@ -49,8 +49,10 @@ constexpr Color kCard = Color::FromBytes(255, 251, 240);
 constexpr Color kInk = Color::FromBytes(28, 40, 86);
 constexpr Color kCoral = Color::FromBytes(255, 127, 80);
 constexpr Color kSun = Color::FromBytes(255, 209, 102);
-constexpr Color kDone = Color::FromBytes(34, 150, 84);     // a practice digit written right
-constexpr Color kWaiting = Color::FromBytes(150, 176, 200); // a practice digit still to write
+// On the sea, both practice-digit colours keep large-text contrast (3:1 and more).
+constexpr Color kDone = Color::FromBytes(255, 209, 102);    // a practice digit written right: sunny
+constexpr Color kWaiting = Color::FromBytes(176, 204, 228); // a practice digit still to write: pale
+constexpr Color kChecked = Color::FromBytes(34, 150, 84);   // a chosen category's badge
 constexpr Color kTile = Color::FromBytes(232, 246, 246);
 constexpr Color kShade = Color{0.02f, 0.16f, 0.3f, 0.86f};
 
@@ -281,7 +283,7 @@ void BuildWhatToLearn(Tools& tools, PanelTutorial& tutorial, GameObject* root)
         tools.shapes.RoundedRect(boxFace, 36.0f);
         GameObject* badge = Stretched(box, "Checked");
         Image* badgeFace = badge->AddComponent<Image>();
-        badgeFace->color = kDone;
+        badgeFace->color = kChecked;
         badgeFace->raycastTarget = false;
         tools.shapes.RoundedRect(badgeFace, 36.0f);
         GameObject* tick = Placed(badge, "Tick", kCentre, {0.0f, 0.0f}, {110.0f, 110.0f});
@@ -383,12 +385,13 @@ PanelTestSkills* BuildTest(Tools& tools, PanelTutorial& tutorial, GameObject* ro
             &PanelTestSkills::OnNumberDrawn);
 
     test->clearButton =
-        BigButton(tools, body, "Clear Answer", {-360.0f, -560.0f}, kSmallButton, false, "pictures/ui/icon-restart", "Clear");
+        BigButton(tools, body, "Clear Answer", {-360.0f, -510.0f}, kSmallButton, false, "pictures/ui/icon-restart", "Clear");
     test->checkButton =
-        BigButton(tools, body, "Check Answer", {300.0f, -560.0f}, {540.0f, 210.0f}, true, "pictures/shop/check-mark-button", "Check");
+        BigButton(tools, body, "Check Answer", {300.0f, -510.0f}, {540.0f, 210.0f}, true, "pictures/shop/check-mark-button", "Check");
 
     GameObject* popupLayer = Stretched(body, "Popups");
-    test->wrongPanel = BuildMessagePopup(popupLayer, FeedbackKind::Wrong, 0.62f);
+    // Under the buttons, clear of the question and of the fields.
+    test->wrongPanel = BuildMessagePopup(popupLayer, FeedbackKind::Wrong, 0.08f);
     test->correctSound = SoundContaner::AddTo(*panel->CreateChild("Correct Sound"),
         std::array<std::string_view, 1>{GameSounds::kDing});
     test->wrongSound = SoundContaner::AddTo(*panel->CreateChild("Wrong Sound"),

@@ -245,6 +245,31 @@ TEST_F(TutorialFlowTest, TheLastMilestonePassedIsRecommendedAndClosingStartsItsL
     EXPECT_FALSE(Shown(bestPlace));
 }
 
+TEST_F(TutorialFlowTest, AFullRunLogsEveryStepInOrder)
+{
+    LoadGame();
+    test->division = {Question("6 ÷ 2 =", 3)};
+    Press(tutorial->introOkButton.get());
+    Write(Practice(0), 1);
+    Write(Practice(1), 3);
+    Write(Practice(2), 5);
+    StepSeconds(1.3f);
+    Write(age->ageDrawnInput2.get(), 5);
+    Press(age->confirmAgeButton.get());
+    Press(tutorial->whatToLearnToggles[4].get());
+    Press(tutorial->confirmWhatToLearnButton.get());
+    Press(tutorial->getReadyButton.get());
+    Answer(3);
+    StepSeconds(2.0f);
+    EXPECT_EQ(TutorialEvents(),
+        (std::vector<std::string>{"Tutorial0_IntroPassed", "Tutorial1_DrawPassed", "Tutorial2_AgeSetPassed",
+            "Tutorial3_ExamSelectionPassed", "Tutorial5_GetReadyPassed", "Tutorial4_TestSkillsPassed",
+            "TutorialCompleted"}));
+    EXPECT_EQ(SettingsStore::Current().GetInt(SaveKeys::TutorialDone, 0), 1);
+    EXPECT_TRUE(Shown(bestPlace));
+    EXPECT_EQ(bestPlace->examName->text, test->division[0].bestPlacePanelExamName);
+}
+
 TEST_F(TutorialFlowTest, ARunKilledHalfWayStartsAgainFromTheIntroWithoutMoreStars)
 {
     const std::filesystem::path file =
