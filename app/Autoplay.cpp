@@ -175,7 +175,8 @@ void Autoplay::Feed(double now, PointerQueue& queue)
 void Autoplay::Look(double now)
 {
     NoticePurchase();
-    if (LookAtAd(now) || LookAtGate(now) || LookAtCrossPromo(now) || LookAtPrivacy(now) || LookAtGift(now) || LookAtCompleted(now)
+    if (LookAtAd(now) || LookAtGate(now) || LookAtCrossPromo(now) || LookAtPrivacy(now) || _tutorial.Look(*this, now)
+        || LookAtGift(now) || LookAtCompleted(now)
         || LookAtExam(now))
         return;
     if (_options.shop && LookAtShop(now))

@@ -10,7 +10,9 @@
 /// once all are, the one after the lesson played last), unfolding its section and scrolling the
 /// list like a finger would. On a
 /// tap-answer page it taps the button that shows the expected number. It also accepts the
-/// privacy popup of a first start (ticks the box, then presses the button, found by name).
+/// privacy popup of a first start (ticks the box, then presses the button, found by name), and
+/// on a first run it plays the tutorial before anything else (AutoplayTutorial), then the
+/// lesson the tutorial recommends.
 ///
 /// Log lines (one per lesson button pressed, per attempt, per finished exam):
 ///   autoplay tap lesson=<id>
@@ -35,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayTutorial.h"
 #include "platform/engine/Vector2.h"
 #include "platform/device/PointerInput.h"
 #include "platform/engine/util/Random.h"
@@ -58,6 +61,10 @@ struct AutoplayOptions
     bool parent = false;
     /// Spends stars on brushes and decorations whenever they suffice (`--autoplay-shop`).
     bool shop = false;
+    /// The age written in the first-run tutorial (0 to 99).
+    int age = 6;
+    /// Skips the rest of the tutorial's skill test after this many right answers; none: answers all.
+    std::optional<int> skipTestAfter;
 };
 
 /// One handwritten digit: strokes of points in the tablet's units (y up).
@@ -97,6 +104,8 @@ public:
     int SampleCount(int digit) const { return static_cast<int>(_samples[static_cast<std::size_t>(digit)].size()); }
 
 private:
+    friend class AutoplayTutorial; // writes and taps with this hand
+
     enum class Phase
     {
         Look,          ///< decide the next action from the screen
@@ -190,4 +199,5 @@ private:
     std::string _lastLesson;
     int _scrolls = 0;
     std::vector<std::string> _warned;
+    AutoplayTutorial _tutorial;
 };

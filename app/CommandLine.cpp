@@ -186,6 +186,31 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
             }
             o.autoplayMistakes = chance;
         }
+        else if (flag == "--autoplay-age")
+        {
+            int age = 0;
+            if (!value(v))
+                return result;
+            if (!ParseWhole(v, age) || age < 0 || age > 99)
+            {
+                result.error = "--autoplay-age needs a whole number from 0 to 99, not \"" + std::string(v) + "\"";
+                return result;
+            }
+            o.autoplayAge = age;
+        }
+        else if (flag == "--autoplay-skip-test-after")
+        {
+            int answers = 0;
+            if (!value(v))
+                return result;
+            if (!ParseWhole(v, answers) || answers < 0)
+            {
+                result.error = "--autoplay-skip-test-after needs a whole number of at least 0, not \"" + std::string(v)
+                    + "\"";
+                return result;
+            }
+            o.autoplaySkipTestAfter = answers;
+        }
         else if (flag == "--data-dir")
         {
             if (!value(v))
@@ -332,6 +357,9 @@ std::string Usage(std::string_view program)
   --autoplay-mistakes P  chance (0 to 1) that the robot first writes a wrong number
   --autoplay-parent   the robot answers the parental gate as a grown-up would
   --autoplay-shop     the robot also buys brushes and decorations with its stars
+  --autoplay-age N    the age (0 to 99) the robot writes in the first-run tutorial (default 6)
+  --autoplay-skip-test-after K  the robot skips the rest of the tutorial's skill test
+                      after K right answers
   --seed N            seed the random numbers
   --window WxH        window size in pixels (default 600x800)
   --database-url URL  read the remote configuration from this realtime database

@@ -62,6 +62,11 @@ struct LaunchOptions
     bool autoplayParent = false;
     /// The robot buys brushes and decorations as its stars allow (`--autoplay-shop`).
     bool autoplayShop = false;
+    /// The age the robot writes in the first-run tutorial (`--autoplay-age N`, 0 to 99).
+    int autoplayAge = 6;
+    /// The robot skips the rest of the tutorial's skill test after this many right answers
+    /// (`--autoplay-skip-test-after K`); none answers every question.
+    std::optional<int> autoplaySkipTestAfter;
     /// Seed of the random source; none seeds from the clock.
     std::optional<std::uint64_t> seed;
     /// Address of the remote configuration database (`--database-url`); empty

@@ -145,6 +145,8 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         robot.mistakes = options.autoplayMistakes;
         robot.parent = options.autoplayParent;
         robot.shop = options.autoplayShop;
+        robot.age = options.autoplayAge;
+        robot.skipTestAfter = options.autoplaySkipTestAfter;
         robot.seed = options.seed.value_or(0);
         autoplay = Autoplay::Load(options.autoplay, robot, error);
         if (!autoplay)
@@ -197,6 +199,9 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
         }
         SetGameSceneStartLesson(options.lesson);
     }
+    // A run that starts a lesson at once plays it as a returning player would, without the
+    // first-run tutorial before it.
+    SetGameSceneShowsTutorial(options.lesson.empty() && options.autoplayLesson.empty());
     // The data folder is chosen (StartLog above): the game learns the child's handwriting there.
     SetGameSceneLearnsHandwriting(true);
     ConfigureServices(options);

@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@
 #include "progress/PanelPets.h"
 #include "progress/PetsScreen.h"
 #include "progress/PanelCompletedBuilder.h"
+#include "onboarding/PanelAge.h"
+#include "onboarding/PanelBestPlaceToStart.h"
+#include "onboarding/PanelTestSkills.h"
+#include "onboarding/PanelTutorial.h"
+#include "onboarding/TutorialScreen.h"
 
 namespace
 {
@@ -90,7 +96,23 @@ bool& LearnsHandwriting()
     static bool learns = false;
     return learns;
 }
+
+bool& ShowsTutorial()
+{
+    static bool shows = true;
+    return shows;
+}
 } // namespace
+
+void SetGameSceneShowsTutorial(bool shows)
+{
+    ShowsTutorial() = shows;
+}
+
+bool GameSceneShowsTutorial()
+{
+    return ShowsTutorial();
+}
 
 void SetGameSceneLearnsHandwriting(bool learns)
 {
@@ -106,6 +128,57 @@ const std::string& GameSceneStartLesson()
 {
     return StartLesson();
 }
+
+namespace
+{
+/// The tutorial's steps for `--screen`, each reached the way the child reaches it (the
+/// earlier steps passed by their buttons' operations).
+void AddTutorialScreens(ScreenSwitcher& switcher, const TutorialScreen::Built& built, SettingsPanel* settings,
+    std::function<void()> settingsTab)
+{
+    PanelTutorial* tutorial = built.tutorial;
+    PanelAge* age = built.age;
+    PanelTestSkills* test = built.test;
+    const std::vector<std::string> steps = {"tutorial", "tutorial-draw", "tutorial-age", "tutorial-learn",
+        "tutorial-ready", "tutorial-test", "tutorial-done"};
+    for (std::size_t step = 0; step < steps.size(); ++step)
+        switcher.screens[steps[step]] = [tutorial, age, test, step] {
+            // Shown even when the saved state says it was done.
+            tutorial->gameObject()->SetActive(true);
+            tutorial->introPanel->SetActive(true);
+            tutorial->drawPanel->SetActive(false);
+            if (step >= 1)
+                tutorial->OnIntroPanelOkPressed();
+            if (step >= 2)
+                tutorial->SkipDrawTutorial();
+            if (step >= 3)
+            {
+                age->gameObject()->SetActive(false);
+                tutorial->ShowWhatToLearnPanel();
+            }
+            if (step >= 4)
+            {
+                tutorial->whatToLearnToggles[1]->SetIsOn(true);
+                tutorial->OnWhatToLearnConfirmed();
+            }
+            if (step >= 5)
+                tutorial->OnGetReadyConfirmed();
+            if (step >= 6)
+                test->SkipTest();
+        };
+    switcher.screens["best-place"] = [tutorial, test, best = built.bestPlace] {
+        tutorial->gameObject()->SetActive(false);
+        // The recommendation of a child who passed the first additions.
+        if (test->addition.size() > 1)
+            best->Show(test->addition[1]);
+    };
+    switcher.screens["age"] = [tutorial, settings, settingsTab] {
+        tutorial->gameObject()->SetActive(false);
+        settingsTab();
+        settings->OpenSetAgePanel();
+    };
+}
+} // namespace
 
 void BuildGameScene(Scene& scene, const LessonCatalog& catalog)
 {
@@ -155,15 +228,31 @@ void BuildGameScene(Scene& scene, const LessonCatalog& catalog)
         if (PanelGift* panel = giftRef.get())
             panel->AddDailyGoalGift();
     });
+    // The first-run tutorial over everything but the gate; the main screen starts it.
+    const TutorialScreen::Built tutorial = TutorialScreen::Build(canvas, *shapes, main.lessons, settings);
+    // A run that starts a lesson at once plays that lesson, not the tutorial.
+    tutorial.tutorial->showTutorial = GameSceneShowsTutorial() && GameSceneStartLesson().empty();
+    if (LearnsHandwriting())
+        TutorialScreen::UsePersonalHandwriting(tutorial, PersonalHandwriting::Shared());
+    main.mainPanel->onInitialize.AddListener([panel = tutorial.tutorial] { panel->Initialize(); });
     // Every link out of the game passes the gate, drawn over everything.
     ParentalGate::Build(canvas);
 
     auto* switcher = scene.CreateGameObject("Screens")->AddComponent<ScreenSwitcher>();
     FooterMenu* footer = main.footer;
-    const auto tab = [footer](int index) { return [footer, index] { footer->ToggleCategory(index); }; };
+    // A tab asked for at start is what the window shows, so the tutorial of a fresh data
+    // folder steps aside for this run (it is still to do and comes back at the next start).
+    const auto tab = [footer, t = Ref<PanelTutorial>(tutorial.tutorial)](int index) {
+        return [footer, t, index] {
+            if (PanelTutorial* panel = t.get())
+                panel->gameObject()->SetActive(false);
+            footer->ToggleCategory(index);
+        };
+    };
     switcher->screens = {{"main", tab(MainScreen::kLessonsTab)}, {"progress", tab(MainScreen::kProgressTab)},
         {"settings", tab(MainScreen::kSettingsTab)}, {"pets", tab(MainScreen::kPetsTab)},
         {"brushes", tab(MainScreen::kBrushesTab)}};
+    AddTutorialScreens(*switcher, tutorial, settings, tab(MainScreen::kSettingsTab));
 
     starter->lessonId = GameSceneStartLesson();
     for (LessonPanel* lesson : main.lessons)

@@ -22,6 +22,13 @@ const std::string& GameSceneStartLesson();
 /// itself turns this on, after it has chosen its data folder). Off by default.
 void SetGameSceneLearnsHandwriting(bool learns);
 
+/// Whether the next game scenes show the first-run tutorial while it is not done (on by
+/// default). The runner turns it off when the run starts a lesson at once; the starting stars
+/// are given all the same.
+void SetGameSceneShowsTutorial(bool shows);
+/// The value set by SetGameSceneShowsTutorial.
+bool GameSceneShowsTutorial();
+
 /// Builds the game scene from `catalog` into `scene`.
 void BuildGameScene(Scene& scene, const LessonCatalog& catalog);
 /// The scene builder registered as "game" (the catalogue from the content folder).

@@ -7,7 +7,9 @@
 
 namespace
 {
-constexpr std::array<std::string_view, 5> kNames = {"main", "progress", "settings", "pets", "brushes"};
+constexpr std::array<std::string_view, 14> kNames = {"main", "progress", "settings", "pets", "brushes", "tutorial",
+    "tutorial-draw", "tutorial-age", "tutorial-learn", "tutorial-ready", "tutorial-test", "tutorial-done", "best-place",
+    "age"};
 
 std::string& Start()
 {

@@ -1,6 +1,9 @@
 #pragma once
 /// The screens of the game scene that `--screen NAME` opens at start, and the switcher the
-/// scene builder fills with a way to show each of them (usually the tab bar's tab).
+/// scene builder fills with a way to show each of them (usually the tab bar's tab). The
+/// tutorial's steps ("tutorial", "tutorial-draw" ... "tutorial-done"), the recommendation
+/// ("best-place") and the age panel opened from the settings ("age") are screens too; a tab
+/// asked for on a fresh data folder hides the tutorial for that run.
 
 #include <functional>
 #include <map>

@@ -28,6 +28,8 @@
 #include "platform/json/Json.h"
 #include "platform/json/JsonCache.h"
 #include "platform/storage/Files.h"
+#include "onboarding/PanelTestSkills.h"
+#include "onboarding/SkillTestContent.h"
 #include "platform/engine/util/Clock.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"
@@ -189,6 +191,7 @@ TEST(Autoplay, ThePressedLessonIsTheFirstNotCompleteToday)
         ASSERT_TRUE(store);
         store->SetString(SaveKeys::GoalDate, Clock::Current().UtcNow().Date().ToIsoDate());
         store->SetInt(SaveKeys::LastGoal, 4);
+        store->SetInt(SaveKeys::TutorialDone, 1); // a returning player: no tutorial first
         for (const auto& exam : lessons[0]->exams)
             store->SetFloat(SaveKeys::Progress(exam->name), 1.0f);
     }
@@ -229,8 +232,9 @@ TEST(Autoplay, TheDoubleStarsVideoDoublesOnlyWhenAnAdFills)
         const std::vector<std::string> ads = Lines(output, "autoplay ad ");
         auto store = SettingsStore::Open(folder / "data" / "settings.db");
         ASSERT_TRUE(store);
-        // Each watched video doubles the exam just finished: exams in order, one video each at most.
-        int expected = 0;
+        // The starting stars, then each watched video doubles the exam just finished: exams in
+        // order, one video each at most.
+        int expected = SaveDefaults::StartingStars;
         for (std::size_t i = 0; i < done.size(); ++i)
             expected += done[i].stars * (i < ads.size() ? 2 : 1);
         EXPECT_EQ(store->GetInt(SaveKeys::TotalStars, 0), expected) << output;
@@ -301,6 +305,41 @@ TEST(Autoplay, MistakeChanceIsAFractionFromZeroToOne)
             EXPECT_DOUBLE_EQ(parsed.options.autoplayMistakes, std::stod(row.value));
         }
     }
+}
+
+TEST(Autoplay, TutorialFlagsTakeAnAgeAndACountOfAnswers)
+{
+    const ParsedCommandLine defaults = ParseCommandLine(std::vector<std::string_view>{"--autoplay", "x.unipen"});
+    ASSERT_TRUE(defaults.ok()) << defaults.error;
+    EXPECT_EQ(defaults.options.autoplayAge, 6);
+    EXPECT_FALSE(defaults.options.autoplaySkipTestAfter);
+    struct Row
+    {
+        const char* flag;
+        const char* value;
+        bool ok;
+    };
+    for (const Row& row : {Row{"--autoplay-age", "0", true}, Row{"--autoplay-age", "99", true},
+             Row{"--autoplay-age", "100", false}, Row{"--autoplay-age", "-1", false}, Row{"--autoplay-age", "7.5", false},
+             Row{"--autoplay-age", "seven", false}, Row{"--autoplay-skip-test-after", "0", true},
+             Row{"--autoplay-skip-test-after", "12", true}, Row{"--autoplay-skip-test-after", "-2", false},
+             Row{"--autoplay-skip-test-after", "2x", false}})
+    {
+        SCOPED_TRACE(std::string(row.flag) + " " + row.value);
+        const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string_view>{row.flag, row.value});
+        EXPECT_EQ(parsed.ok(), row.ok) << parsed.error;
+        if (!row.ok)
+        {
+            EXPECT_EQ(parsed.error.rfind(row.flag, 0), 0u) << parsed.error;
+            EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+        }
+        else if (std::string_view(row.flag) == "--autoplay-age")
+            EXPECT_EQ(parsed.options.autoplayAge, std::stoi(row.value));
+        else
+            EXPECT_EQ(parsed.options.autoplaySkipTestAfter, std::stoi(row.value));
+    }
+    for (const char* flag : {"--autoplay-age", "--autoplay-skip-test-after"})
+        EXPECT_NE(Usage().find(flag), std::string::npos) << flag;
 }
 
 TEST(Autoplay, FirstStartAcceptsPrivacyThenPlaysALessonWithMistakesAndTheStoreAgrees)
@@ -404,7 +443,8 @@ TEST(Autoplay, KilledMidExamNeverLeavesStarsGoalOrProgressInconsistent)
     constexpr std::array<int, 5> kAnswersBeforeKill = {7, 3, 6, 13, 5};
     std::mt19937 random(20261225);
     std::uniform_int_distribution<int> extraMs(0, 1500);
-    SavedState before; // an empty store
+    SavedState before; // an empty store, but for the starting stars the first start gives
+    before.totalStars = SaveDefaults::StartingStars;
     before.lessonsLeft = kDailyGoal;
     int finishedBefore = 0;
     for (std::size_t round = 0; round < kAnswersBeforeKill.size(); ++round)
@@ -594,3 +634,237 @@ TEST(Autoplay, TheShopRunKeepsEveryStarAndTheNextStartEveryPlace)
     fs::remove_all(folder);
 }
 } // namespace
+
+namespace
+{
+/// A robot run on a fresh data folder without a lesson named: the tutorial comes first.
+std::vector<std::string> TutorialArgs(const fs::path& data, int frames, const std::vector<std::string>& extra)
+{
+    std::vector<std::string> args = kFastRun;
+    for (const std::string& a : {std::string("--autoplay"), Handwriting().string(), std::string("--frames"),
+             std::to_string(frames), std::string("--seed"), std::string("5"), std::string("--data-dir"), data.string()})
+        args.push_back(a);
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+std::vector<std::string> TutorialSteps(const std::string& output)
+{
+    std::vector<std::string> steps;
+    for (const std::string& line : Lines(output, "autoplay tutorial step="))
+        steps.push_back(line.substr(std::string("autoplay tutorial step=").size()));
+    return steps;
+}
+
+struct TestAnswer
+{
+    int question = 0;
+    int expected = 0;
+    int wrote = 0;
+    std::string verdict;
+};
+
+std::vector<TestAnswer> TestAnswers(const std::string& output)
+{
+    static const std::regex line(
+        R"(autoplay skill-test question=(\d+) expected=(\d+) wrote=(\d+) verdict=(correct|wrong|unread))");
+    std::vector<TestAnswer> answers;
+    for (const std::string& text : Lines(output, "autoplay skill-test question="))
+    {
+        std::smatch m;
+        EXPECT_TRUE(std::regex_match(text, m, line)) << text;
+        if (!m.empty())
+            answers.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), m[4]});
+    }
+    return answers;
+}
+
+std::string Recommended(const std::string& output)
+{
+    const std::vector<std::string> lines = Lines(output, "autoplay recommended lesson=");
+    EXPECT_EQ(lines.size(), 1u) << output;
+    return lines.empty() ? std::string() : lines[0].substr(std::string("autoplay recommended lesson=").size());
+}
+
+/// The skill test's questions with every category chosen, as the content lists them.
+std::vector<PanelTestSkills::SkillTestInfo> AllTestQuestions()
+{
+    const SkillTestContent content = SkillTestContent::Load(
+        fs::path(INKFISH_SOURCE_DIR) / "content" / SkillTestContent::kContentFile, [](std::string_view) { return true; });
+    std::vector<PanelTestSkills::SkillTestInfo> questions;
+    for (const auto& category : content.categories)
+        questions.insert(questions.end(), category.begin(), category.end());
+    return questions;
+}
+
+/// The lesson recommended after the first `passed` questions were answered right: the last
+/// milestone among them, else the first question's.
+std::string RecommendationAfter(const std::vector<PanelTestSkills::SkillTestInfo>& questions, std::size_t passed)
+{
+    std::string lesson = questions.empty() ? std::string() : questions[0].lessonId;
+    for (std::size_t i = 0; i < passed && i < questions.size(); ++i)
+        if (questions[i].scrollContent && !questions[i].lessonId.empty())
+            lesson = questions[i].lessonId;
+    return lesson;
+}
+
+std::ptrdiff_t CatalogPlace(const std::string& lessonId)
+{
+    const LessonCatalog catalog = LessonCatalog::Load(fs::path(INKFISH_SOURCE_DIR) / "content" / "lessons");
+    const std::vector<const LessonDefinition*> lessons = catalog.Lessons();
+    for (std::size_t i = 0; i < lessons.size(); ++i)
+        if (lessons[i]->uniqueId == lessonId)
+            return static_cast<std::ptrdiff_t>(i);
+    return -1;
+}
+} // namespace
+
+// The whole first run: every step of the tutorial through the robot's fingers, the age and the
+// finished tutorial in the store, the recommended lesson played; a second start goes straight
+// to the lessons.
+TEST(Autoplay, FirstRunPlaysTheTutorialThenAnExamOfTheRecommendedLesson)
+{
+    if (!fs::exists(Handwriting()))
+        GTEST_SKIP() << "no handwriting data at " << Handwriting() << "; the robot needs real digits";
+    const fs::path folder = FreshFolder("tutorial");
+    const fs::path data = folder / "data";
+    ASSERT_EQ(RunProgram(TutorialArgs(data, 4000, {"--autoplay-age", "7"}), folder / "out.txt"), 0);
+    const std::string output = ReadFile(folder / "out.txt");
+
+    EXPECT_EQ(TutorialSteps(output), (std::vector<std::string>{"intro", "draw", "age", "what-to-learn", "get-ready",
+                                         "skill-test", "thats-it", "best-place"}))
+        << output;
+    EXPECT_TRUE(Lines(output, "autoplay practice skipped").empty()) << output;
+    EXPECT_EQ(Lines(output, "autoplay age wrote=7 read=7").size(), 1u) << output;
+    // Every question was answered right, in order, and nothing skipped the test.
+    const std::vector<PanelTestSkills::SkillTestInfo> questions = AllTestQuestions();
+    ASSERT_FALSE(questions.empty());
+    int nextQuestion = 0;
+    for (const TestAnswer& a : TestAnswers(output))
+    {
+        EXPECT_EQ(a.question, nextQuestion);
+        ASSERT_LT(static_cast<std::size_t>(a.question), questions.size());
+        EXPECT_EQ(a.expected, questions[static_cast<std::size_t>(a.question)].result);
+        nextQuestion += a.verdict == "correct" ? 1 : 0;
+    }
+    EXPECT_EQ(nextQuestion, static_cast<int>(questions.size())) << output;
+    EXPECT_TRUE(Lines(output, "autoplay skill-test skipped").empty()) << output;
+
+    const std::string lesson = Recommended(output);
+    EXPECT_EQ(lesson, RecommendationAfter(questions, questions.size()));
+    const std::size_t recommended = output.find("autoplay recommended lesson=");
+    EXPECT_NE(output.find("autoplay exam done lesson=" + lesson + " ", recommended), std::string::npos) << output;
+    {
+        auto store = SettingsStore::Open(data / "settings.db");
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetInt(SaveKeys::TutorialDone, 0), 1);
+        EXPECT_EQ(store->GetInt(SaveKeys::AgeSet, 0), 1);
+        EXPECT_EQ(store->GetInt(SaveKeys::Age, 0), 7);
+    }
+
+    ASSERT_EQ(RunProgram(TutorialArgs(data, 100, {}), folder / "again.txt"), 0);
+    const std::string again = ReadFile(folder / "again.txt");
+    EXPECT_TRUE(TutorialSteps(again).empty()) << again;
+    EXPECT_FALSE(Lines(again, "autoplay tap lesson=").empty()) << "the lessons show at once\n" << again;
+    fs::remove_all(folder);
+}
+
+// Skipping the test after two right answers recommends what those two showed, an easier lesson
+// than the whole test does; with mistakes the test still ends and every wrong number read is
+// told wrong by the popup.
+TEST(Autoplay, TheSkillTestRecommendsTheLastMilestonePassed)
+{
+    if (!fs::exists(Handwriting()))
+        GTEST_SKIP() << "no handwriting data at " << Handwriting() << "; the robot needs real digits";
+    const std::vector<PanelTestSkills::SkillTestInfo> questions = AllTestQuestions();
+    ASSERT_GT(questions.size(), 2u);
+    const fs::path folder = FreshFolder("skilltest");
+
+    ASSERT_EQ(RunProgram(TutorialArgs(folder / "skip", 900, {"--autoplay-skip-test-after", "2"}), folder / "skip.txt"), 0);
+    const std::string skip = ReadFile(folder / "skip.txt");
+    int right = 0;
+    for (const TestAnswer& a : TestAnswers(skip))
+        right += a.verdict == "correct" ? 1 : 0;
+    EXPECT_EQ(right, 2) << skip;
+    EXPECT_EQ(Lines(skip, "autoplay skill-test skipped right=2").size(), 1u) << skip;
+    const std::string early = Recommended(skip);
+    EXPECT_EQ(early, RecommendationAfter(questions, 2));
+
+    ASSERT_EQ(RunProgram(TutorialArgs(folder / "mistakes", 4200, {"--autoplay-mistakes", "0.5"}), folder / "mistakes.txt"),
+        0);
+    const std::string mistakes = ReadFile(folder / "mistakes.txt");
+    const std::vector<std::string> steps = TutorialSteps(mistakes);
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "best-place"), steps.end()) << mistakes;
+    EXPECT_TRUE(Lines(mistakes, "autoplay skill-test skipped").empty()) << mistakes;
+    int wrongTold = 0;
+    for (const TestAnswer& a : TestAnswers(mistakes))
+    {
+        SCOPED_TRACE("question " + std::to_string(a.question) + " wrote " + std::to_string(a.wrote));
+        if (a.wrote != a.expected)
+        {
+            EXPECT_NE(a.verdict, "correct");
+            wrongTold += a.verdict == "wrong" ? 1 : 0;
+        }
+    }
+    EXPECT_GE(wrongTold, 1) << "a chance of 0.5 over the test makes mistakes\n" << mistakes;
+    const std::string whole = Recommended(mistakes);
+    EXPECT_EQ(whole, RecommendationAfter(questions, questions.size()));
+    EXPECT_LT(CatalogPlace(early), CatalogPlace(whole)) << early << " is not easier than " << whole;
+    EXPECT_GE(CatalogPlace(early), 0) << early;
+    fs::remove_all(folder);
+}
+
+// Handwriting that matches no digit: every field stays unread, so the robot gives up each step
+// the way it may: the practice by its skip button after three attempts a field, the age by
+// confirming what the panel shows (nothing: the panel's own default), the test by its skip
+// button, which recommends the first question's lesson.
+TEST(Autoplay, UnreadDigitsSkipThePracticeAndTheTestAfterThreeAttempts)
+{
+    const fs::path folder = FreshFolder("scribble");
+    const fs::path scribbles = folder / "scribbles.unipen";
+    {
+        // Every digit is two zigzags across its box.
+        std::ofstream file(scribbles);
+        for (int digit = 0; digit <= 9; ++digit)
+        {
+            file << ".SEGMENT CHARACTER 0 ? \"" << digit << "\"\n";
+            for (int stroke = 0; stroke < 2; ++stroke)
+            {
+                file << ".PEN_DOWN\n";
+                for (int i = 0; i < 7; ++i)
+                {
+                    const int across = i * 60, zig = i % 2 == 0 ? 0 : 400;
+                    file << (stroke == 0 ? across : zig) << " " << (stroke == 0 ? zig : across) << "\n";
+                }
+                file << ".PEN_UP\n";
+            }
+        }
+    }
+    std::vector<std::string> args = TutorialArgs(folder / "data", 1800, {"--autoplay-age", "8"});
+    args[std::find(args.begin(), args.end(), "--autoplay") - args.begin() + 1] = scribbles.string();
+    ASSERT_EQ(RunProgram(args, folder / "out.txt"), 0);
+    const std::string output = ReadFile(folder / "out.txt");
+
+    EXPECT_EQ(Lines(output, "autoplay practice field=0 expected=1 verdict=waiting").size(), 3u) << output;
+    EXPECT_TRUE(Lines(output, "autoplay practice field=1").empty()) << "the practice was skipped at field 0";
+    EXPECT_EQ(Lines(output, "autoplay practice skipped").size(), 1u) << output;
+    EXPECT_EQ(Lines(output, "autoplay age attempt=").size(), 3u) << output;
+    EXPECT_EQ(Lines(output, "autoplay age wrote=8 read=6").size(), 1u) << output;
+    const std::vector<TestAnswer> answers = TestAnswers(output);
+    ASSERT_EQ(answers.size(), 3u) << output;
+    for (const TestAnswer& a : answers)
+    {
+        EXPECT_EQ(a.question, 0);
+        EXPECT_EQ(a.verdict, "unread");
+    }
+    EXPECT_EQ(Lines(output, "autoplay skill-test skipped right=0").size(), 1u) << output;
+    EXPECT_EQ(TutorialSteps(output), (std::vector<std::string>{"intro", "draw", "age", "what-to-learn", "get-ready",
+                                         "skill-test", "thats-it", "best-place"}))
+        << output;
+    EXPECT_EQ(Recommended(output), RecommendationAfter(AllTestQuestions(), 0));
+    auto store = SettingsStore::Open(folder / "data" / "settings.db");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(SaveKeys::TutorialDone, 0), 1);
+    EXPECT_EQ(store->GetInt(SaveKeys::Age, 0), 6);
+    fs::remove_all(folder);
+}

@@ -53,6 +53,8 @@ protected:
     void SetUp() override
     {
         SettingsStore::Install(SettingsStore::InMemory());
+        // A child who has been through the first-run tutorial (tests/onboarding plays it).
+        SettingsStore::Current().SetInt(SaveKeys::TutorialDone, 1);
         Resources::SetContentFolder(kContent);
         digits = LoadDigitTemplates();
         ASSERT_NE(digits, nullptr);

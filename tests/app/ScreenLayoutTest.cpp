@@ -161,7 +161,7 @@ TEST(ScreenLayout, AnUnknownScreenIsRefusedInOneLine)
 {
     const Report r = RunScreen("attic", "600x800");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find("inkfish: unknown screen \"attic\" (screens: main, progress, settings, pets, brushes)"),
+    EXPECT_NE(r.output.find("inkfish: unknown screen \"attic\" (screens: main, progress, settings, pets, brushes, tutorial, "),
         std::string::npos)
         << r.output;
     const Report other = RunScreen("settings", "600x800", "--scene title");
@@ -200,5 +200,54 @@ TEST(ScreenLayout, TheGateCoversTheScreenItOpensOver)
             const Element& a = r.elements[i];
             const Element& b = r.elements[j];
             EXPECT_FALSE(a.interactable && b.interactable && Overlap(a, b)) << a.name << " overlaps " << b.name;
+        }
+}
+
+TEST(ScreenLayout, TheTutorialStepsFitPhonesTabletsAndLandscapeWindows)
+{
+    struct Screen
+    {
+        const char* name;
+        std::vector<std::string> mustPress; // shown and reachable by a finger
+    };
+    const std::vector<Screen> screens = {{"tutorial", {"Intro OK"}},
+        {"tutorial-draw", {"Practice 0", "Practice 1", "Practice 2", "Skip Drawing"}},
+        {"tutorial-age", {"Age Tens", "Age Units", "Confirm Age"}},
+        {"tutorial-learn", {"Writing And Counting Toggle", "Addition Toggle", "Subtraction Toggle",
+                               "Multiplication Toggle", "Division Toggle", "Skip What To Learn"}},
+        {"tutorial-ready", {"Get Ready Start"}},
+        {"tutorial-test", {"Answer Tens", "Answer Units", "Clear Answer", "Check Answer", "Skip Test"}},
+        {"best-place", {"Start Recommended"}}, {"age", {"Age Tens", "Age Units", "Confirm Age"}}};
+    for (const char* window : {"600x800", "400x866", "800x600"})
+        for (const Screen& screen : screens)
+        {
+            SCOPED_TRACE(std::string(screen.name) + " at " + window);
+            const Report r = RunScreen(screen.name, window);
+            ASSERT_EQ(r.status, 0) << r.output;
+            for (const std::string& name : screen.mustPress)
+            {
+                SCOPED_TRACE(name);
+                const Element* e = Find(r, name);
+                ASSERT_NE(e, nullptr);
+                EXPECT_TRUE(e->interactable) << "covered";
+                EXPECT_GE(e->x, -kSlack);
+                EXPECT_GE(e->y, -kSlack);
+                EXPECT_LE(e->x + e->w, static_cast<float>(r.width) + kSlack);
+                EXPECT_LE(e->y + e->h, static_cast<float>(r.height) + kSlack);
+                if (std::string(window) == "600x800")
+                {
+                    EXPECT_GE(std::min(e->w, e->h), 40.0f) << "too small for a finger";
+                }
+            }
+            for (std::size_t i = 0; i < r.elements.size(); ++i)
+                for (std::size_t j = i + 1; j < r.elements.size(); ++j)
+                {
+                    const Element& a = r.elements[i];
+                    const Element& b = r.elements[j];
+                    if (a.interactable && b.interactable)
+                    {
+                        EXPECT_FALSE(Overlap(a, b)) << a.name << " overlaps " << b.name;
+                    }
+                }
         }
 }

@@ -1,0 +1,159 @@
+#include "onboarding/PanelAge.h"
+
+#include <string>
+
+#include "menus/SettingsPanel.h"
+#include "onboarding/internal/OnboardingFields.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/storage/SettingsStore.h"
+#include "progress/SaveKeys.h"
+
+using namespace Scrivio::InkMatch;
+using OnboardingFields::IsShown;
+
+namespace
+{
+void SetLabelShown(Text* label, bool shown)
+{
+    if (label)
+        label->gameObject()->SetActive(shown);
+}
+
+void ResetLabel(Text* label)
+{
+    if (!label)
+        return;
+    label->text = "0";
+    label->SetVerticesDirty();
+    label->gameObject()->SetActive(false);
+}
+} // namespace
+
+void PanelAge::Awake()
+{
+    // Bound once, not at every opening: the settings screen opens the panel again and again,
+    // and each confirmation must store the age once.
+    if (Button* button = confirmAgeButton.get())
+        _confirm = button->onClick.Subscribe([this] { OnAgeChanged(); });
+}
+
+void PanelAge::OnEnable()
+{
+    SetLabelShown(ageDrawnText1.get(), false);
+    SetLabelShown(ageDrawnText2.get(), false);
+    if (Button* clear = buttonClear.get())
+        clear->gameObject()->SetActive(false);
+}
+
+Text* PanelAge::LabelOf(const GlyphDrawInput* input) const
+{
+    if (!input)
+        return nullptr;
+    if (input == ageDrawnInput1.get())
+        return ageDrawnText1.get();
+    if (input == ageDrawnInput2.get())
+        return ageDrawnText2.get();
+    return nullptr;
+}
+
+void PanelAge::OnAgeStartDrawing(GlyphDrawInput& input)
+{
+    SetLabelShown(LabelOf(&input), false);
+    _scaleUpSize = kDrawingScale;
+    if (_castTime > 0.0f && _currentHoveredInput.get() != &input)
+    {
+        _castTime = 0.0f;
+        if (GlyphDrawInput* pending = _currentAgeDrawInput.get())
+            pending->Cast();
+        _scaleUpSize = 1.0f;
+    }
+    _currentHoveredInput = &input;
+    _isDrawing = true;
+}
+
+void PanelAge::OnAgeEndDrawing(GlyphDrawInput& input)
+{
+    _isDrawing = false;
+    _castTime = kCastDelaySeconds;
+    _scaleUpSize = 1.0f;
+    _currentAgeDrawInput = &input;
+}
+
+void PanelAge::Update()
+{
+    const float dt = Time::deltaTime();
+    if (!_isDrawing && _castTime > 0.0f)
+    {
+        _castTime -= dt;
+        if (_castTime <= 0.0f)
+        {
+            _castTime = 0.0f;
+            if (GlyphDrawInput* input = _currentAgeDrawInput.get())
+                input->Cast();
+        }
+    }
+    GlyphDrawInput* hovered = _currentHoveredInput.get();
+    for (GlyphDrawInput* field : {ageDrawnInput1.get(), ageDrawnInput2.get()})
+        OnboardingFields::EaseScale(field, field && field == hovered ? _scaleUpSize : 1.0f, scalingUpSpeed, dt);
+}
+
+void PanelAge::OnAgeDrawn(int index, GlyphMatchPtr match)
+{
+    (void)index;
+    const int number = OnboardingFields::MatchedNumber(match);
+    if (number < 0)
+        return;
+    OnboardingFields::ShowDigit(LabelOf(_currentAgeDrawInput.get()), number, kNumberAnimationState);
+    if (Button* clear = buttonClear.get())
+    {
+        const Button* confirm = confirmAgeButton.get();
+        clear->gameObject()->SetActive(confirm && confirm->gameObject()->activeInHierarchy());
+    }
+}
+
+void PanelAge::OnClearPressed()
+{
+    OnboardingFields::ClearInk(ageDrawnInput1.get());
+    OnboardingFields::ClearInk(ageDrawnInput2.get());
+    ResetLabel(ageDrawnText1.get());
+    ResetLabel(ageDrawnText2.get());
+    if (Button* clear = buttonClear.get())
+        clear->gameObject()->SetActive(false);
+}
+
+int PanelAge::ShownAge() const
+{
+    std::string text;
+    if (const Text* left = ageDrawnText1.get(); IsShown(left))
+        text += left->text;
+    if (const Text* right = ageDrawnText2.get(); IsShown(right))
+        text += right->text;
+    if (text.empty())
+        return kUnwrittenAge;
+    // The labels hold single digits the panel itself wrote; anything else reads as unwritten.
+    int age = 0;
+    for (char c : text)
+    {
+        if (c < '0' || c > '9')
+            return kUnwrittenAge;
+        age = age * 10 + (c - '0');
+    }
+    return age;
+}
+
+void PanelAge::OnAgeChanged()
+{
+    const int age = ShownAge();
+    SettingsStore& store = SettingsStore::Current();
+    {
+        // The age and its flag together: a kill between them keeps neither.
+        SettingsStore::Batch batch(store);
+        store.SetInt(SaveKeys::Age, age);
+        store.SetInt(SaveKeys::AgeSet, 1);
+    }
+    if (SettingsPanel* settings = settingsPanel.get())
+        settings->UpdateSettings();
+    gameObject()->SetActive(false);
+    onAgeConfirmed.Invoke();
+}

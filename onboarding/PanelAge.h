@@ -1,0 +1,81 @@
+#pragma once
+/// PanelAge: the child writes its age with a finger into two drawing fields (tens and units)
+/// and confirms it. Step 3 of the tutorial, and opened from the settings screen to change the
+/// age. The age is stored under "Age" together with "AgeSet" (one batch), and the settings
+/// screen's age line is refreshed. Times are scaled seconds. Main thread only.
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/engine/util/Event.h"
+#include "recognition/components/GlyphDrawInput.h"
+
+class SettingsPanel;
+
+class PanelAge : public ComponentOf<PanelAge>
+{
+public:
+    /// Seconds without a finger on a field before its strokes are cast.
+    static constexpr float kCastDelaySeconds = 0.5f;
+    /// Scale of the field the finger is on.
+    static constexpr float kDrawingScale = 1.15f;
+    /// Rate of the scale easing (per second, times the frame time).
+    static constexpr float scalingUpSpeed = 10.0f;
+    /// The age stored when nothing was written.
+    static constexpr int kUnwrittenAge = 6;
+    static constexpr const char* kNumberAnimationState = "Number Animation";
+
+    // ---- Authored ----------------------------------------------------------------
+    Ref<Button> confirmAgeButton;
+    /// The recognised left (tens) and right (units) digit; shown only while a digit was read.
+    Ref<Text> ageDrawnText1;
+    Ref<Text> ageDrawnText2;
+    Ref<Scrivio::InkMatch::GlyphDrawInput> ageDrawnInput1;
+    Ref<Scrivio::InkMatch::GlyphDrawInput> ageDrawnInput2;
+    /// Clears both fields (optional); shown once a digit was read.
+    Ref<Button> buttonClear;
+    /// Refreshed after the age changed (optional).
+    Ref<SettingsPanel> settingsPanel;
+
+    /// Raised after a confirmed age was stored and the panel hid (the tutorial moves on).
+    Event<> onAgeConfirmed;
+
+    // ---- Interface ---------------------------------------------------------------
+    void OnAgeStartDrawing(Scrivio::InkMatch::GlyphDrawInput& input);
+    void OnAgeEndDrawing(Scrivio::InkMatch::GlyphDrawInput& input);
+    /// A field's cast (its OnGlyphCast): a read digit shows in that field's label.
+    void OnAgeDrawn(int index, Scrivio::InkMatch::GlyphMatchPtr match);
+    /// Wipes both fields and hides their digits and the clear button.
+    void OnClearPressed();
+    /// Stores the age the labels show (6 when none), refreshes the settings, hides the panel.
+    void OnAgeChanged();
+
+    /// The age the visible labels give: left digit then right digit; kUnwrittenAge when
+    /// neither shows.
+    int ShownAge() const;
+
+    // ---- Run-time state (read-only) ----------------------------------------------
+    float castTime() const { return _castTime; }
+    bool isDrawing() const { return _isDrawing; }
+    float scaleUpSize() const { return _scaleUpSize; }
+
+    PanelAge() = default;
+    PanelAge(const PanelAge&) = delete;
+    PanelAge& operator=(const PanelAge&) = delete;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    Text* LabelOf(const Scrivio::InkMatch::GlyphDrawInput* input) const;
+
+    float _castTime = 0.0f;
+    bool _isDrawing = false;
+    float _scaleUpSize = 1.0f;
+    Ref<Scrivio::InkMatch::GlyphDrawInput> _currentAgeDrawInput;
+    Ref<Scrivio::InkMatch::GlyphDrawInput> _currentHoveredInput;
+    EventSubscription _confirm;
+};

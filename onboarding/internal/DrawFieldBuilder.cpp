@@ -1,0 +1,190 @@
+#include "onboarding/internal/DrawFieldBuilder.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "exams/DigitHintAnimation.h"
+#include "exams/HintStrokeGraphic.h"
+#include "exams/ScreenParts.h"
+#include "exams/internal/ShapeTextures.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/device/GraphicsDevice.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/log/Log.h"
+#include "platform/storage/Resources.h"
+#include "recognition/components/PointerPressEvents.h"
+#include "recognition/components/SampleGlyphDrawer.h"
+#include "recognition/components/StrokeGraphic.h"
+
+using namespace Scrivio::InkMatch;
+using ScreenParts::AddImage;
+using ScreenParts::AddLabel;
+using ScreenParts::Stretched;
+
+namespace
+{
+constexpr Color kField = Color::FromBytes(255, 255, 255);
+constexpr Color kFieldShadow = Color::FromBytes(6, 40, 80, 90);
+constexpr Color kFieldInk = Color::FromBytes(24, 56, 140);
+constexpr Color kCoral = Color::FromBytes(255, 127, 80);
+constexpr Color kHintGuide = Color::FromBytes(206, 222, 244); // the faint path to follow
+constexpr Color kHintInk = Color::FromBytes(255, 127, 80);    // coral ink behind the finger
+constexpr float kRadiusShare = 0.13f;       // corner radius as a share of the side
+constexpr float kShadowDrop = 12.0f;        // reference units
+constexpr float kInkRelativeWidth = 0.045f; // ribbon width as a share of the glyph box diagonal
+constexpr float kHintWidth = 0.08f;
+constexpr float kFingerSide = 0.42f;        // the hint's finger, as a share of the glyph box
+
+/// The pop: from nothing past full size, settling at full size.
+AnimationCurve PopCurve()
+{
+    return AnimationCurve({Keyframe(0.0f, 0.0f), Keyframe(0.15f, 1.1f), Keyframe(PopIn::kSeconds, 1.0f)});
+}
+} // namespace
+
+DrawFieldBuilder::FieldContent DrawFieldBuilder::LoadFieldContent(std::string_view screen)
+{
+    FieldContent content;
+    content.brush.name = "Ink Brush";
+    const std::filesystem::path folder = Resources::ContentFolder();
+    AssetResult<DrawInputSettings> settings = LoadDrawInputSettings(folder / "recognition" / "digit-field.json");
+    if (!settings)
+        Log::Warning(std::string(screen) + ": " + settings.Error() + "; the fields draw but do not read digits");
+    else if (AssetResult<std::shared_ptr<GlyphSet>> set = settings.Value().LoadGlyphSetAsset(); !set)
+        Log::Warning(std::string(screen) + ": " + set.Error() + "; the fields draw but do not read digits");
+    else
+    {
+        content.settings = settings.Value();
+        content.glyphSet = set.Value();
+    }
+    if (GraphicsDevice* device = GraphicsDevice::Current())
+    {
+        if (Expected<std::filesystem::path> picture = Resources::FindPicture("ink/brush"); picture.HasValue())
+            content.brush.mainTexture = device->LoadPicture(picture.Value(), 64, 64);
+        else
+            Log::Warning(std::string(screen) + ": no brush picture; drawing plain ribbons");
+    }
+    return content;
+}
+
+DrawFieldBuilder::DrawField DrawFieldBuilder::Build(ShapeTextures& shapes, GameObject* parent, std::string name,
+    Vector2 anchor, Vector2 position, float side, const FieldContent& content)
+{
+    const auto place = [&](GameObject* object, Vector2 offset) {
+        RectTransform& t = object->transform();
+        t.anchorMin = t.anchorMax = anchor;
+        t.pivot = Vector2{0.5f, 0.5f};
+        t.anchoredPosition = position + offset;
+        t.sizeDelta = Vector2{side, side};
+    };
+    GameObject* shadow = parent->CreateChild(name + " Shadow");
+    place(shadow, {0.0f, -kShadowDrop});
+    shapes.RoundedRect(AddImage(shadow, kFieldShadow), side * kRadiusShare);
+    GameObject* field = parent->CreateChild(std::move(name));
+    place(field, {0.0f, 0.0f});
+    shapes.RoundedRect(AddImage(field, kField, true), side * kRadiusShare);
+
+    auto* input = field->AddComponent<GlyphDrawInput>();
+    content.settings.ApplyTo(input->core);
+    input->core.targetGlyphSet = content.glyphSet;
+    auto* press = field->AddComponent<PointerPressEvents>();
+
+    // The ink lives in the glyph box (normalizedGlyphSize of the field, centred), so stroke
+    // points in the field frame land where they were drawn.
+    const float glyphSide = side * input->core.normalizedGlyphSize;
+    const auto makeInk = [&](const char* inkName) {
+        GameObject* ink = field->CreateChild(inkName);
+        RectTransform& t = ink->transform();
+        t.anchorMin = t.anchorMax = t.pivot = Vector2{0.5f, 0.5f};
+        t.sizeDelta = Vector2{glyphSide, glyphSide};
+        auto* graphic = ink->AddComponent<RepeatStrokeGraphic>();
+        graphic->relativeWidth = kInkRelativeWidth;
+        graphic->color = kFieldInk;
+        graphic->raycastTarget = false;
+        return graphic;
+    };
+    auto* drawer = field->AddComponent<SampleGlyphDrawer>();
+    drawer->glyphInput = input;
+    drawer->targetGlyphGraphic = makeInk("TargetGlyph");
+    drawer->currentGlyphGraphic = makeInk("CurrentGlyph");
+    drawer->currentStrokeGraphic = makeInk("CurrentStroke");
+    drawer->defaultBrush = content.brush;
+    return {field, input, press};
+}
+
+Text* DrawFieldBuilder::CornerDigit(GameObject* field)
+{
+    const float side = field->transform().sizeDelta.x;
+    GameObject* object = field->CreateChild("DrawnNumber");
+    RectTransform& t = object->transform();
+    t.anchorMin = t.anchorMax = Vector2{1.0f, 1.0f};
+    t.pivot = Vector2{0.5f, 0.5f};
+    t.sizeDelta = Vector2{side * 0.4f, side * 0.4f};
+    t.anchoredPosition = Vector2{-side * 0.2f, -side * 0.2f};
+    Text* label = AddLabel(object, "0", static_cast<int>(side * 0.36f), TextAnchor::MiddleCenter, kCoral);
+    label->font = FontId::Bold;
+    AddPopAnimation(object, "Number Animation");
+    object->SetActive(false);
+    return label;
+}
+
+GameObject* DrawFieldBuilder::Hint(GameObject* field, std::string name, int digit)
+{
+    const GlyphDrawInput* input = field->GetComponent<GlyphDrawInput>();
+    const float normalized = input ? input->core.normalizedGlyphSize : 0.8f;
+    const float side = field->transform().sizeDelta.x * normalized;
+    GameObject* hint = field->CreateChild(std::move(name));
+    RectTransform& t = hint->transform();
+    t.anchorMin = t.anchorMax = t.pivot = Vector2{0.5f, 0.5f};
+    t.sizeDelta = Vector2{side, side};
+    auto* animation = hint->AddComponent<DigitHintAnimation>();
+    for (const bool guide : {true, false})
+    {
+        GameObject* object = Stretched(hint, guide ? "Guide" : "Ink");
+        auto* graphic = object->AddComponent<HintStrokeGraphic>();
+        graphic->relativeWidth = kHintWidth * (guide ? 1.25f : 1.0f);
+        graphic->color = guide ? kHintGuide : kHintInk;
+        graphic->raycastTarget = false;
+        (guide ? animation->guide : animation->ink) = graphic;
+    }
+    GameObject* finger = hint->CreateChild("Finger");
+    RectTransform& f = finger->transform();
+    f.anchorMin = f.anchorMax = Vector2{0.5f, 0.5f};
+    f.pivot = Vector2{0.36f, 0.97f}; // the fingertip of the picture
+    f.sizeDelta = Vector2{side * kFingerSide, side * kFingerSide};
+    Image* image = AddImage(finger, kCoral);
+    ScreenParts::SetPicture(image, "pictures/figures/finger", f.sizeDelta, "tutorial");
+    image->preserveAspect = true;
+    animation->finger = finger;
+    animation->SetDigit(digit);
+    hint->SetActive(false);
+    return hint;
+}
+
+void DrawFieldBuilder::AddPopAnimation(GameObject* object, const char* state)
+{
+    auto clip = AnimationClip::Builder(state, PopIn::kSeconds).Scale("", PopCurve()).Build();
+    object->AddComponent<Animator>()->SetController(
+        AnimatorController::Builder().State("Idle", nullptr).State(state, clip).Build());
+}
+
+void PopIn::OnEnable()
+{
+    _time = 0.0f;
+    transform().localScale = Vector3(0.0f, 0.0f, 1.0f);
+}
+
+void PopIn::Update()
+{
+    if (_time >= kSeconds)
+        return;
+    _time = std::min(kSeconds, _time + Time::deltaTime());
+    static const AnimationCurve curve = PopCurve();
+    const float s = curve.Evaluate(_time);
+    transform().localScale = Vector3(s, s, 1.0f);
+}
