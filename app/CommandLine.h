@@ -26,6 +26,8 @@ struct LaunchOptions
     static constexpr int kMaxWindowSide = 8192;
     static constexpr int kDefaultWidth = 600;
     static constexpr int kDefaultHeight = 800;
+    /// Largest age the robot may write (`--autoplay-age`).
+    static constexpr int kMaxAutoplayAge = 99;
 
     bool help = false;
     /// Print the lessons, one a line, and quit (`--list-lessons`).
@@ -62,6 +64,11 @@ struct LaunchOptions
     bool autoplayParent = false;
     /// The robot buys brushes and decorations as its stars allow (`--autoplay-shop`).
     bool autoplayShop = false;
+    /// The age the robot writes in the first-run tutorial (`--autoplay-age N`).
+    int autoplayAge = 6;
+    /// The robot skips the rest of the skill test after this many questions
+    /// (`--autoplay-skip-test-after K`); none answers the whole test.
+    std::optional<int> autoplaySkipTestAfter;
     /// Seed of the random source; none seeds from the clock.
     std::optional<std::uint64_t> seed;
     /// Address of the remote configuration database (`--database-url`); empty
