@@ -62,7 +62,7 @@ int RunMatch(const std::vector<std::string>& argv)
     int bestIndex = -1;
     GlyphMatchPtr best;
     bool raised = false;
-    field.OnGlyphCast.Add([&](int index, GlyphMatchPtr match) {
+    field.OnGlyphCast.AddListener([&](int index, GlyphMatchPtr match) {
         raised = true;
         bestIndex = index;
         best = std::move(match);

@@ -216,7 +216,7 @@ void InkLab::WatchField(std::string fieldName, GlyphDrawInput* input, RecognizeN
     const std::size_t slot = fields.size();
     fields.push_back(Field{std::move(fieldName), input, recognizer, -1, nullptr});
     if (input)
-        input->OnGlyphCast().Add([this, slot](int index, GlyphMatchPtr match) {
+        input->OnGlyphCast().AddListener([this, slot](int index, GlyphMatchPtr match) {
             fields[slot].lastIndex = index;
             fields[slot].lastMatch = std::move(match);
         });
