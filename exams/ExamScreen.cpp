@@ -131,13 +131,13 @@ FieldContent LoadFieldContent(const ExamScreenOptions& options)
         candidates.push_back(content / "recognition" / "digit-field.json");
     for (const std::filesystem::path& path : candidates)
     {
-        AssetResult<DrawInputSettings> settings = LoadDrawInputSettings(path);
+        Expected<DrawInputSettings> settings = LoadDrawInputSettings(path);
         if (!settings)
         {
             Log::Warning("exam screen: " + settings.Error());
             continue;
         }
-        AssetResult<std::shared_ptr<GlyphSet>> set = settings.Value().LoadGlyphSetAsset();
+        Expected<std::shared_ptr<GlyphSet>> set = settings.Value().LoadGlyphSetAsset();
         if (!set)
         {
             Log::Warning("exam screen: " + set.Error());

@@ -115,13 +115,13 @@ LabContent LoadContent(const InkLabOptions& options)
     {
         if (!std::filesystem::exists(path))
             continue;
-        AssetResult<DrawInputSettings> settings = LoadDrawInputSettings(path);
+        Expected<DrawInputSettings> settings = LoadDrawInputSettings(path);
         if (!settings)
         {
             Log::Warning("ink-lab: " + settings.Error());
             continue;
         }
-        AssetResult<std::shared_ptr<GlyphSet>> set = settings.Value().LoadGlyphSetAsset();
+        Expected<std::shared_ptr<GlyphSet>> set = settings.Value().LoadGlyphSetAsset();
         if (!set)
         {
             Log::Warning("ink-lab: " + set.Error());
