@@ -37,8 +37,6 @@ protected:
     {
         const int n = this->srcStroke->Length();
         const int m = this->tgtStroke->Length();
-        if (n < 2 || m < 2)
-            return std::nullopt;
         this->BuildDTW();
         const float directCost = this->directDTW(n - 1, m - 1).cost;
         const float inverseCost = this->inverseDTW(n - 1, m - 1).cost;
