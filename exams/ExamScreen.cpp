@@ -6,6 +6,7 @@
 #include "exams/DrawingField.h"
 #include "exams/FigurePagesBuilder.h"
 #include "exams/MessagePopupBuilder.h"
+#include "exams/Palette.h"
 #include "exams/ScreenParts.h"
 #include "exams/internal/ShapeTextures.h"
 #include "menus/ButtonSound.h"
@@ -34,14 +35,14 @@ using ScreenParts::Stretched;
 // ---- Colours --------------------------------------------------------------------------------
 constexpr Color kSeaTop = Color::FromBytes(46, 148, 190);
 constexpr Color kSeaBottom = Color::FromBytes(12, 62, 112);
-constexpr Color kPaper = Color::FromBytes(255, 251, 240);
-constexpr Color kPaperShadow = Color::FromBytes(6, 40, 80, 90);
+using Palette::kPaper;
+using Palette::kPaperShadow;
 constexpr Color kRuling = Color::FromBytes(176, 206, 236);
 constexpr Color kMargin = Color::FromBytes(240, 128, 120);
-constexpr Color kInk = Color::FromBytes(28, 40, 86);       // question text
+using Palette::kInk; // question text
 constexpr Color kRowInk = Color::FromBytes(40, 70, 140);   // answered rows, like pen ink
 constexpr Color kMarkerFace = Color::FromBytes(255, 214, 102);
-constexpr Color kCoral = Color::FromBytes(255, 127, 80);
+using Palette::kCoral;
 constexpr Color kSun = Color::FromBytes(255, 200, 60);
 constexpr Color kBarTrack = Color::FromBytes(4, 36, 70, 150);
 constexpr Color kField = Color::FromBytes(255, 255, 255);

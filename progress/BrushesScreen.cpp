@@ -5,6 +5,7 @@
 #include <string>
 
 #include "exams/internal/ShapeTextures.h"
+#include "exams/Palette.h"
 #include "menus/ButtonSound.h"
 #include "menus/FitInside.h"
 #include "menus/GameSounds.h"
@@ -50,9 +51,9 @@ constexpr float kShakeSeconds = 0.5f;
 
 constexpr Color kSeaTop = Color::FromBytes(46, 196, 198);
 constexpr Color kSeaBottom = Color::FromBytes(11, 61, 107);
-constexpr Color kCard = Color::FromBytes(255, 251, 240);
-constexpr Color kInk = Color::FromBytes(28, 40, 86);
-constexpr Color kSun = Color::FromBytes(255, 196, 40);
+constexpr Color kCard = Palette::kPaper;
+using Palette::kInk;
+using Palette::kSun;
 constexpr Color kBadge = Color::FromBytes(16, 92, 140);
 
 /// A wave across the swatch, in the stroke frame ([-0.5, 0.5] fills the box).

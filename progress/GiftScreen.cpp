@@ -5,6 +5,7 @@
 #include <string>
 
 #include "exams/internal/ShapeTextures.h"
+#include "exams/Palette.h"
 #include "menus/ButtonSound.h"
 #include "menus/FitInside.h"
 #include "menus/FooterMenu.h"
@@ -39,10 +40,10 @@ constexpr int kSpawnPoints = 8;
 constexpr float kSpawnRadius = 560.0f;
 
 constexpr Color kShade = Color{0.02f, 0.16f, 0.3f, 0.86f};
-constexpr Color kCoral = Color::FromBytes(255, 127, 80);
-constexpr Color kSun = Color::FromBytes(255, 196, 40);
-constexpr Color kInk = Color::FromBytes(28, 40, 86);
-constexpr Color kCard = Color::FromBytes(255, 251, 240);
+using Palette::kCoral;
+using Palette::kSun;
+using Palette::kInk;
+constexpr Color kCard = Palette::kPaper;
 
 constexpr std::array<std::string_view, 6> kEmojiPictures = {"pictures/shop/party-popper", "pictures/shop/sparkles",
     "pictures/shop/balloon", "pictures/shop/red-heart", "pictures/shop/glowing-star", "pictures/shop/rainbow"};

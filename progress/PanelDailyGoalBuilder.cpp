@@ -1,6 +1,7 @@
 #include "progress/PanelDailyGoalBuilder.h"
 
 #include "exams/ScreenParts.h"
+#include "exams/Palette.h"
 #include "exams/internal/ShapeTextures.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/Button.h"
@@ -13,11 +14,11 @@ namespace
 {
 using ScreenParts::AddLabel;
 
-constexpr Color kCard = Color::FromBytes(255, 251, 240);
-constexpr Color kInk = Color::FromBytes(28, 40, 86);
+constexpr Color kCard = Palette::kPaper;
+using Palette::kInk;
 constexpr Color kRingTrack = Color::FromBytes(214, 232, 240);
 constexpr Color kRingFill = Color::FromBytes(255, 186, 8);
-constexpr Color kCoral = Color::FromBytes(255, 127, 80);
+using Palette::kCoral;
 constexpr Color kTeal = Color::FromBytes(32, 160, 160);
 
 constexpr Vector2 kCardSize{1360.0f, 1560.0f};

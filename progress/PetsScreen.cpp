@@ -4,6 +4,7 @@
 #include <set>
 
 #include "exams/internal/ShapeTextures.h"
+#include "exams/Palette.h"
 #include "menus/ButtonSound.h"
 #include "menus/FitInside.h"
 #include "menus/FooterMenu.h"
@@ -55,10 +56,10 @@ constexpr float kShakeSeconds = 0.45f;
 constexpr Color kBar = Color::FromBytes(8, 44, 82);
 constexpr Color kTab = Color::FromBytes(16, 92, 140);
 constexpr Color kTabHighlight = Color::FromBytes(28, 132, 170);
-constexpr Color kCard = Color::FromBytes(255, 251, 240);
-constexpr Color kCoral = Color::FromBytes(255, 127, 80);
-constexpr Color kSun = Color::FromBytes(255, 196, 40);
-constexpr Color kInk = Color::FromBytes(28, 40, 86);
+constexpr Color kCard = Palette::kPaper;
+using Palette::kCoral;
+using Palette::kSun;
+using Palette::kInk;
 constexpr Color kSurface = Color::FromBytes(79, 211, 224); // the top of pictures/aquarium/tank
 
 std::string Picture(const std::string& name)
