@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "menus/FitInside.h"
 #include "exams/Palette.h"
+#include "menus/FitInside.h"
 #include "menus/internal/MenuPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"

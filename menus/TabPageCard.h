@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/engine/Color.h"
 #include "exams/Palette.h"
+#include "platform/engine/Color.h"
 #include "platform/engine/Vector2.h"
 
 class GameObject;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "exams/internal/ShapeTextures.h"
 #include "exams/Palette.h"
+#include "exams/internal/ShapeTextures.h"
 #include "menus/ButtonSound.h"
 #include "menus/FitInside.h"
 #include "menus/GameSounds.h"

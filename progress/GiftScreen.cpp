@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "exams/internal/ShapeTextures.h"
 #include "exams/Palette.h"
+#include "exams/internal/ShapeTextures.h"
 #include "menus/ButtonSound.h"
 #include "menus/FitInside.h"
 #include "menus/FooterMenu.h"

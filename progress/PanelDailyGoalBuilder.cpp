@@ -1,7 +1,7 @@
 #include "progress/PanelDailyGoalBuilder.h"
 
-#include "exams/ScreenParts.h"
 #include "exams/Palette.h"
+#include "exams/ScreenParts.h"
 #include "exams/internal/ShapeTextures.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/Button.h"
@@ -9,6 +9,7 @@
 #include "platform/engine/ui/Text.h"
 #include "progress/PanelDailyGoal.h"
 #include "progress/WeekStrip.h"
+#include "progress/internal/ScreenPieces.h"
 
 namespace
 {
@@ -26,15 +27,7 @@ constexpr float kRing = 520.0f;          // the goal ring's diameter
 constexpr float kRingThickness = 90.0f;  // its coloured band
 constexpr Vector2 kButtonSize{760.0f, 220.0f};
 
-GameObject* Centred(GameObject* parent, std::string name, Vector2 position, Vector2 size)
-{
-    GameObject* child = parent->CreateChild(std::move(name));
-    RectTransform& t = child->transform();
-    t.anchorMin = t.anchorMax = t.pivot = Vector2{0.5f, 0.5f};
-    t.anchoredPosition = position;
-    t.sizeDelta = size;
-    return child;
-}
+using ScreenPieces::Centred;
 
 Image* Disc(GameObject* parent, ShapeTextures& shapes, std::string name, float diameter, Color color)
 {

@@ -3,8 +3,8 @@
 #include <array>
 #include <set>
 
-#include "exams/internal/ShapeTextures.h"
 #include "exams/Palette.h"
+#include "exams/internal/ShapeTextures.h"
 #include "menus/ButtonSound.h"
 #include "menus/FitInside.h"
 #include "menus/FooterMenu.h"
