@@ -68,8 +68,8 @@ protected:
     void UseReplay(const char* fileName)
     {
         const ReplayFile file = LoadReplay(kContent / "ink" / "replays" / fileName);
-        ASSERT_TRUE(file.ok()) << file.error;
-        replay = std::make_unique<ReplayPlayer>(file.events);
+        ASSERT_TRUE(file.HasValue()) << file.Error();
+        replay = std::make_unique<ReplayPlayer>(file.Value());
     }
 
     /// Runs frames up to frame `frame` (1/60 s each) feeding the replay, then reads the picture.
