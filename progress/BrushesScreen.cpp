@@ -22,6 +22,7 @@
 #include "recognition/components/SampleGlyphDrawer.h"
 #include "recognition/components/StrokeGraphic.h"
 
+using MenuPieces::AddButton;
 using MenuPieces::AddLabel;
 using MenuPieces::AddPicture;
 using MenuPieces::Placed;
@@ -80,14 +81,6 @@ std::shared_ptr<const AnimatorController> ShakeController()
     return AnimatorController::Builder().State("Idle", nullptr).State(PanelBrush::kShakeState, clip).Build();
 }
 
-Button* MakeButton(GameObject* object, Image* face, SoundContaner* tap)
-{
-    auto* button = object->AddComponent<Button>();
-    button->targetGraphic = face;
-    object->AddComponent<ButtonSound>()->soundContainer = tap;
-    return button;
-}
-
 /// One brush card: the sample, the title, the lock badge and the check mark.
 void BuildCard(PanelBrush& panel, ShapeTextures& shapes, GameObject* content, const BrushInfo& info,
     const Material& material, int index, SoundContaner* tap)
@@ -99,7 +92,7 @@ void BuildCard(PanelBrush& panel, ShapeTextures& shapes, GameObject* content, co
     face->color = kCard;
     shapes.RoundedRect(face, 60.0f);
     PanelBrush* target = &panel;
-    MakeButton(card, face, tap)->onClick.AddListener([target, material] { target->OnBrushPressed(material); });
+    AddButton(card, face, tap)->onClick.AddListener([target, material] { target->OnBrushPressed(material); });
 
     GameObject* sample = Placed(card, "Sample", {0.5f, 0.5f}, {-50.0f, 50.0f}, {500.0f, 160.0f});
     auto* ribbon = sample->AddComponent<RepeatStrokeGraphic>();
@@ -157,7 +150,7 @@ BrushesScreen::Built BrushesScreen::Build(GameObject* canvas, ShapeTextures& sha
     GameObject* back = Placed(content, "Brushes Back", {0.5f, 0.5f}, {-620.0f, kHeaderY}, {kButtonSide, kButtonSide});
     Image* backFace = AddPicture(back, "pictures/ui/icon-back", kScreen, kSun, true);
     GameObject* root = built.root;
-    MakeButton(back, backFace, tap)->onClick.AddListener([root] { root->SetActive(false); });
+    AddButton(back, backFace, tap)->onClick.AddListener([root] { root->SetActive(false); });
 
     // The balance, in a pill that shakes when it is too small for a brush.
     GameObject* starsGroup = Placed(content, "Stars Group", {0.5f, 0.5f}, {560.0f, kHeaderY}, {340.0f, 150.0f});
@@ -184,7 +177,7 @@ BrushesScreen::Built BrushesScreen::Build(GameObject* canvas, ShapeTextures& sha
     shapes.RoundedRect(disc, kButtonSide * 0.5f);
     AddPicture(Placed(built.openButton, "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f}),
         "pictures/shop/paintbrush", kScreen, kInk);
-    MakeButton(built.openButton, disc, tap)->onClick.AddListener([root] { root->SetActive(true); });
+    AddButton(built.openButton, disc, tap)->onClick.AddListener([root] { root->SetActive(true); });
 
     built.root->SetActive(false);
     SampleGlyphDrawer::sceneBrush = &PanelBrush::FindActiveBrush;

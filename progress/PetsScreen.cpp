@@ -27,6 +27,7 @@
 #include "progress/PanelPets.h"
 #include "progress/internal/ScreenPieces.h"
 
+using MenuPieces::AddButton;
 using MenuPieces::AddLabel;
 using MenuPieces::AddPicture;
 using MenuPieces::Placed;
@@ -137,9 +138,7 @@ DecoUIItem* BuildButton(PanelPets* panel, ShapeTextures& shapes, GameObject* par
     deco->itemSelector = frame;
     GameObject* face = Stretched(object, "Face");
     Image* card = Plain(face, kCard, shapes, 40.0f, true);
-    auto* button = face->AddComponent<Button>();
-    button->targetGraphic = card;
-    face->AddComponent<ButtonSound>()->soundContainer = tap;
+    auto* button = AddButton(face, card, tap);
     deco->button = button;
     deco->decoImage = AddPicture(Placed(face, "Picture", {0.5f, 1.0f}, {0.0f, -78.0f}, {130.0f, 130.0f}),
         Picture(info.picture), kScreen, kCoral);
@@ -264,9 +263,7 @@ PanelPets* PetsScreen::Build(GameObject* page, ShapeTextures& shapes, FooterMenu
 
     GameObject* backButton = Placed(water, "Pets Back", {0.0f, 1.0f}, {110.0f, -100.0f}, {170.0f, 170.0f});
     Image* backFace = AddPicture(backButton, "pictures/ui/icon-back", kScreen, kSun, true);
-    auto* backTap = backButton->AddComponent<Button>();
-    backTap->targetGraphic = backFace;
-    backButton->AddComponent<ButtonSound>()->soundContainer = tap;
+    auto* backTap = AddButton(backButton, backFace, tap);
     panel->backButton = backTap;
     GameObject* stars = Placed(water, "Pets Stars", {1.0f, 1.0f}, {-200.0f, -100.0f}, {320.0f, 140.0f});
     Plain(stars, kBar, shapes, 70.0f);
@@ -292,9 +289,7 @@ PanelPets* PetsScreen::Build(GameObject* page, ShapeTextures& shapes, FooterMenu
         panel->selectedImages.emplace_back(highlight);
         AddPicture(Placed(tabObject, "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}), Picture(category.icon),
             kScreen, kSun);
-        auto* tabButton = tabObject->AddComponent<Button>();
-        tabButton->targetGraphic = tabFace;
-        tabObject->AddComponent<ButtonSound>()->soundContainer = tap;
+        auto* tabButton = AddButton(tabObject, tabFace, tap);
         tabButton->onClick.AddListener([panel, index] { panel->OnCategoryPressed(index); });
 
         GameObject* pageObject = Placed(bar, "Page " + std::to_string(c), {0.5f, 0.0f}, {0.0f, 230.0f},
