@@ -115,7 +115,8 @@ int main(int argc, char** argv)
     options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     CLI::App app;
     app.set_help_flag();
-    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast); // the last of a repeated flag wins
+    // The last of a repeated flag wins; a flag takes no value ("--keep=yes" is wrong).
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)->disable_flag_override();
     app.add_option("data", dataPath);
     app.add_option("--content", contentDir);
     app.add_option("--start", start);

@@ -38,7 +38,8 @@ int main(int argc, char** argv)
     std::filesystem::path selectionFile;
     CLI::App app;
     app.set_help_flag();
-    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast); // the last of a repeated flag wins
+    // The last of a repeated flag wins; a flag takes no value ("--preview=yes" is wrong).
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)->disable_flag_override();
     app.add_option("--content", contentDir);
     app.add_option("--selection", selectionFile);
     app.add_flag("--preview", preview);
