@@ -70,9 +70,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
             return std::string();
         });
     };
-    const auto flag = [&](const std::string& names, bool& target) {
-        const std::string name = names.substr(names.rfind(',') + 1);
-        app.add_flag(names)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->each(
+    const auto flag = [&](const std::string& name, bool& target) {
+        app.add_flag(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->each(
             [&error, &target, name](const std::string& value) {
                 if (!error.empty())
                     return;
@@ -86,7 +85,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
         return what + ", not \"" + value + "\"";
     };
 
-    flag("-h,--help", o.help);
+    flag("--help", o.help); // "-h" is sorted out with the extras: CLI11 would read "-hx" as "-h -x"
     flag("--headless", o.headless);
     valued("--frames", [&](const std::string& v) {
         long long frames = 0;
@@ -205,10 +204,15 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
         return result;
     }
     // A word nobody asked for outweighs a bad value given to a known flag.
-    if (const std::vector<std::string> extras = app.remaining(); !extras.empty())
+    for (const std::string& extra : app.remaining())
     {
-        const std::string& first = extras.front();
-        error = first.starts_with("-") ? "unknown flag " + first : "unexpected argument \"" + first + "\"";
+        if (extra == "-h")
+        {
+            o.help = true;
+            continue;
+        }
+        error = extra.starts_with("-") ? "unknown flag " + extra : "unexpected argument \"" + extra + "\"";
+        break;
     }
     return result;
 }

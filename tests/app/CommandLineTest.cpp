@@ -46,6 +46,8 @@ TEST(CommandLine, GoodFlags)
 
     EXPECT_DOUBLE_EQ(*Parse({"--headless"}).options.FixedStep(), 1.0 / 60.0);
     EXPECT_TRUE(Parse({"--help"}).options.help);
+    EXPECT_TRUE(Parse({"--headless", "-h"}).options.help);
+    EXPECT_EQ(Parse({"--scene", "-h"}).options.scene, "-h") << "a value, not the help flag";
     EXPECT_EQ(Parse({"--seed", "1", "--seed", "2"}).options.seed, 2u) << "the last of a repeated flag wins";
 }
 
@@ -59,6 +61,8 @@ TEST(CommandLine, BadFlagsAreRefusedWithAReason)
     const Case cases[] = {
         {{"--bogus"}, "unknown flag --bogus"},
         {{"-x"}, "unknown flag -x"},
+        {{"-headless"}, "unknown flag -headless"},
+        {{"-hx"}, "unknown flag -hx"},
         {{"stray"}, "unexpected argument"},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames="}, "--frames needs a value"},
