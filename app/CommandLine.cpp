@@ -3,8 +3,11 @@
 #include "platform/engine/util/WebUrl.h"
 #include "platform/sdk/SdkOptions.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace
@@ -46,286 +49,170 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args)
 {
     ParsedCommandLine result;
     LaunchOptions& o = result.options;
-    for (std::size_t i = 0; i < args.size(); ++i)
-    {
-        std::string_view flag = args[i];
-        std::optional<std::string_view> inlineValue;
-        if (const auto eq = flag.find('='); flag.starts_with("--") && eq != std::string_view::npos)
-        {
-            inlineValue = flag.substr(eq + 1);
-            flag = flag.substr(0, eq);
-        }
-        const std::string name(flag);
-        // Fetches the flag's value; false (with the error set) when missing.
-        const auto value = [&](std::string_view& out) {
-            if (inlineValue)
-                out = *inlineValue;
-            else if (i + 1 < args.size())
-                out = args[++i];
-            else
-            {
-                result.error = name + " needs a value";
-                return false;
-            }
-            if (out.empty())
-            {
-                result.error = name + " needs a value";
-                return false;
-            }
-            return true;
-        };
-        const auto noValue = [&] {
-            if (inlineValue)
-            {
-                result.error = name + " takes no value";
-                return false;
-            }
-            return true;
-        };
+    std::string& error = result.error;
 
-        std::string_view v;
-        if (flag == "--help" || flag == "-h")
+    CLI::App app;
+    app.set_help_flag(); // --help is ours below: the usage text is written by hand
+    app.allow_extras(); // unknown flags and stray words become our own messages
+
+    // A flag with a value: `apply` checks and stores one value and returns the problem
+    // ("" when good). Every occurrence is applied in turn, so the last one wins.
+    const auto valued = [&](const std::string& name, std::function<std::string(const std::string&)> apply) {
+        app.add_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->each(
+            [&error, name, apply = std::move(apply)](const std::string& value) {
+                if (error.empty())
+                    error = value.empty() ? name + " needs a value" : apply(value);
+            });
+    };
+    const auto text = [&](const std::string& name, std::string& target) {
+        valued(name, [&target](const std::string& value) {
+            target = value;
+            return std::string();
+        });
+    };
+    const auto flag = [&](const std::string& name, bool& target) {
+        app.add_flag(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->each(
+            [&error, &target, name](const std::string& value) {
+                if (!error.empty())
+                    return;
+                if (value == "true")
+                    target = true;
+                else
+                    error = name + " takes no value";
+            });
+    };
+    const auto notThis = [](const std::string& what, const std::string& value) {
+        return what + ", not \"" + value + "\"";
+    };
+
+    flag("--help", o.help); // "-h" is sorted out with the extras: CLI11 would read "-hx" as "-h -x"
+    flag("--headless", o.headless);
+    valued("--frames", [&](const std::string& v) {
+        long long frames = 0;
+        if (!ParseWhole(std::string_view(v), frames) || frames < 1)
+            return notThis("--frames needs a whole number of at least 1", v);
+        o.frames = frames;
+        return std::string();
+    });
+    valued("--dt", [&](const std::string& v) {
+        double seconds = 0.0;
+        if (!ParseSeconds(v, seconds) || seconds <= 0.0 || seconds > LaunchOptions::kMaxStep)
+            return notThis("--dt needs seconds above 0 and at most 1", v);
+        o.dt = seconds;
+        return std::string();
+    });
+    text("--screenshot", o.screenshot);
+    text("--replay", o.replay);
+    text("--scene", o.scene);
+    text("--screen", o.screen);
+    text("--ui-report", o.uiReport);
+    text("--autoplay", o.autoplay);
+    text("--autoplay-lesson", o.autoplayLesson);
+    flag("--autoplay-parent", o.autoplayParent);
+    flag("--autoplay-shop", o.autoplayShop);
+    valued("--autoplay-mistakes", [&](const std::string& v) {
+        double chance = 0.0;
+        if (!ParseSeconds(v, chance) || chance < 0.0 || chance > 1.0)
+            return notThis("--autoplay-mistakes needs a chance from 0 to 1", v);
+        o.autoplayMistakes = chance;
+        return std::string();
+    });
+    valued("--autoplay-age", [&](const std::string& v) {
+        int age = 0;
+        if (!ParseWhole(std::string_view(v), age) || age < 0 || age > LaunchOptions::kMaxAutoplayAge)
+            return notThis("--autoplay-age needs a whole number from 0 to 99", v);
+        o.autoplayAge = age;
+        return std::string();
+    });
+    valued("--autoplay-skip-test-after", [&](const std::string& v) {
+        int questions = 0;
+        if (!ParseWhole(std::string_view(v), questions) || questions < 0)
+            return notThis("--autoplay-skip-test-after needs a whole number of at least 0", v);
+        o.autoplaySkipTestAfter = questions;
+        return std::string();
+    });
+    text("--data-dir", o.dataDir);
+    valued("--seed", [&](const std::string& v) {
+        std::uint64_t seed = 0;
+        if (!ParseWhole(std::string_view(v), seed))
+            return notThis("--seed needs a whole number from 0 to 18446744073709551615", v);
+        o.seed = seed;
+        return std::string();
+    });
+    valued("--database-url", [&](const std::string& v) {
+        if (!WebUrl::IsWebUrl(v))
+            return notThis("--database-url needs an http or https address", v);
+        o.databaseUrl = v;
+        return std::string();
+    });
+    valued("--services-fail", [&](const std::string& v) {
+        if (!Sdk::ParseSdkStep(v))
+            return notThis("--services-fail needs dependency, signin, signin-cancel or database", v);
+        o.servicesFail.push_back(v);
+        return std::string();
+    });
+    valued("--ads", [&](const std::string& v) {
+        std::string why;
+        o.ads = Sdk::ParseAdNetworkOptions(v, why);
+        if (!o.ads)
+            return "--ads: " + why + " (example: fill=1,fail=0,reward_late=0)";
+        return std::string();
+    });
+    valued("--launched-from-notification", [&](const std::string& v) {
+        std::uint64_t id = 0;
+        if (!ParseWhole(std::string_view(v), id) || id > 2147483647u)
+            return notThis("--launched-from-notification needs a reminder id (a whole number)", v);
+        o.launchedFromNotification = static_cast<int>(id);
+        return std::string();
+    });
+    text("--lesson", o.lesson);
+    flag("--list-lessons", o.listLessons);
+    valued("--link", [&](const std::string& v) {
+        if (!WebUrl::IsWebUrl(v))
+            return notThis("--link needs an http or https address", v);
+        o.link = v;
+        return std::string();
+    });
+    valued("--window", [&](const std::string& v) {
+        int width = 0;
+        int height = 0;
+        if (!ParseWindow(v, width, height) || width < LaunchOptions::kMinWindowSide
+            || height < LaunchOptions::kMinWindowSide || width > LaunchOptions::kMaxWindowSide
+            || height > LaunchOptions::kMaxWindowSide)
+            return notThis("--window needs WIDTHxHEIGHT in pixels, each from 64 to 8192", v);
+        o.windowWidth = width;
+        o.windowHeight = height;
+        return std::string();
+    });
+
+    // CLI11 reads the arguments from the back.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try
+    {
+        app.parse(reversed);
+    }
+    catch (const CLI::ArgumentMismatch& e)
+    {
+        // The last flag lacks its value: "--frames: 1 required TEXT missing".
+        const std::string what = e.what();
+        error = what.substr(0, what.find(':')) + " needs a value";
+        return result;
+    }
+    catch (const CLI::ParseError& e)
+    {
+        error = e.what();
+        return result;
+    }
+    // A word nobody asked for outweighs a bad value given to a known flag.
+    for (const std::string& extra : app.remaining())
+    {
+        if (extra == "-h")
         {
-            if (!noValue())
-                return result;
             o.help = true;
+            continue;
         }
-        else if (flag == "--headless")
-        {
-            if (!noValue())
-                return result;
-            o.headless = true;
-        }
-        else if (flag == "--frames")
-        {
-            long long frames = 0;
-            if (!value(v))
-                return result;
-            if (!ParseWhole(v, frames) || frames < 1)
-            {
-                result.error = "--frames needs a whole number of at least 1, not \"" + std::string(v) + "\"";
-                return result;
-            }
-            o.frames = frames;
-        }
-        else if (flag == "--dt")
-        {
-            double seconds = 0.0;
-            if (!value(v))
-                return result;
-            if (!ParseSeconds(v, seconds) || seconds <= 0.0 || seconds > LaunchOptions::kMaxStep)
-            {
-                result.error = "--dt needs seconds above 0 and at most 1, not \"" + std::string(v) + "\"";
-                return result;
-            }
-            o.dt = seconds;
-        }
-        else if (flag == "--screenshot")
-        {
-            if (!value(v))
-                return result;
-            o.screenshot = v;
-        }
-        else if (flag == "--replay")
-        {
-            if (!value(v))
-                return result;
-            o.replay = v;
-        }
-        else if (flag == "--scene")
-        {
-            if (!value(v))
-                return result;
-            o.scene = v;
-        }
-        else if (flag == "--screen")
-        {
-            if (!value(v))
-                return result;
-            o.screen = v;
-        }
-        else if (flag == "--ui-report")
-        {
-            if (!value(v))
-                return result;
-            o.uiReport = v;
-        }
-        else if (flag == "--autoplay")
-        {
-            if (!value(v))
-                return result;
-            o.autoplay = v;
-        }
-        else if (flag == "--autoplay-lesson")
-        {
-            if (!value(v))
-                return result;
-            o.autoplayLesson = v;
-        }
-        else if (flag == "--autoplay-parent")
-        {
-            if (!noValue())
-                return result;
-            o.autoplayParent = true;
-        }
-        else if (flag == "--autoplay-shop")
-        {
-            if (!noValue())
-                return result;
-            o.autoplayShop = true;
-        }
-        else if (flag == "--autoplay-mistakes")
-        {
-            double chance = 0.0;
-            if (!value(v))
-                return result;
-            if (!ParseSeconds(v, chance) || chance < 0.0 || chance > 1.0)
-            {
-                result.error = "--autoplay-mistakes needs a chance from 0 to 1, not \"" + std::string(v) + "\"";
-                return result;
-            }
-            o.autoplayMistakes = chance;
-        }
-        else if (flag == "--autoplay-age")
-        {
-            int age = 0;
-            if (!value(v))
-                return result;
-            if (!ParseWhole(v, age) || age < 0 || age > 99)
-            {
-                result.error = "--autoplay-age needs a whole number from 0 to 99, not \"" + std::string(v) + "\"";
-                return result;
-            }
-            o.autoplayAge = age;
-        }
-        else if (flag == "--autoplay-skip-test-after")
-        {
-            int answers = 0;
-            if (!value(v))
-                return result;
-            if (!ParseWhole(v, answers) || answers < 0)
-            {
-                result.error = "--autoplay-skip-test-after needs a whole number of at least 0, not \"" + std::string(v)
-                    + "\"";
-                return result;
-            }
-            o.autoplaySkipTestAfter = answers;
-        }
-        else if (flag == "--data-dir")
-        {
-            if (!value(v))
-                return result;
-            o.dataDir = v;
-        }
-        else if (flag == "--seed")
-        {
-            std::uint64_t seed = 0;
-            if (!value(v))
-                return result;
-            if (!ParseWhole(v, seed))
-            {
-                result.error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" + std::string(v) + "\"";
-                return result;
-            }
-            o.seed = seed;
-        }
-        else if (flag == "--database-url")
-        {
-            if (!value(v))
-                return result;
-            if (!WebUrl::IsWebUrl(v))
-            {
-                result.error = "--database-url needs an http or https address, not \"" + std::string(v) + "\"";
-                return result;
-            }
-            o.databaseUrl = v;
-        }
-        else if (flag == "--services-fail")
-        {
-            if (!value(v))
-                return result;
-            if (!Sdk::ParseSdkStep(v))
-            {
-                result.error = "--services-fail needs dependency, signin, signin-cancel or database, not \""
-                    + std::string(v) + "\"";
-                return result;
-            }
-            o.servicesFail.emplace_back(v);
-        }
-        else if (flag == "--ads")
-        {
-            if (!value(v))
-                return result;
-            std::string why;
-            o.ads = Sdk::ParseAdNetworkOptions(v, why);
-            if (!o.ads)
-            {
-                result.error = "--ads: " + why + " (example: fill=1,fail=0,reward_late=0)";
-                return result;
-            }
-        }
-        else if (flag == "--launched-from-notification")
-        {
-            if (!value(v))
-                return result;
-            std::uint64_t id = 0;
-            if (!ParseWhole(v, id) || id > 2147483647u)
-            {
-                result.error = "--launched-from-notification needs a reminder id (a whole number), not \""
-                    + std::string(v) + "\"";
-                return result;
-            }
-            o.launchedFromNotification = static_cast<int>(id);
-        }
-        else if (flag == "--lesson")
-        {
-            if (!value(v))
-                return result;
-            o.lesson = v;
-        }
-        else if (flag == "--list-lessons")
-        {
-            if (!noValue())
-                return result;
-            o.listLessons = true;
-        }
-        else if (flag == "--link")
-        {
-            if (!value(v))
-                return result;
-            if (!WebUrl::IsWebUrl(v))
-            {
-                result.error = "--link needs an http or https address, not \"" + std::string(v) + "\"";
-                return result;
-            }
-            o.link = v;
-        }
-        else if (flag == "--window")
-        {
-            int width = 0;
-            int height = 0;
-            if (!value(v))
-                return result;
-            if (!ParseWindow(v, width, height) || width < LaunchOptions::kMinWindowSide
-                || height < LaunchOptions::kMinWindowSide || width > LaunchOptions::kMaxWindowSide
-                || height > LaunchOptions::kMaxWindowSide)
-            {
-                result.error = "--window needs WIDTHxHEIGHT in pixels, each from 64 to 8192, not \"" + std::string(v) + "\"";
-                return result;
-            }
-            o.windowWidth = width;
-            o.windowHeight = height;
-        }
-        else if (flag.starts_with("-"))
-        {
-            result.error = "unknown flag " + std::string(args[i]);
-            return result;
-        }
-        else
-        {
-            result.error = "unexpected argument \"" + std::string(args[i]) + "\"";
-            return result;
-        }
+        error = extra.starts_with("-") ? "unknown flag " + extra : "unexpected argument \"" + extra + "\"";
+        break;
     }
     return result;
 }
@@ -345,7 +232,10 @@ std::string Usage(std::string_view program)
   --scene NAME        start this scene (default: the loader, which shows the logo
                       and leads to the main screen; "title" when there is no game scene)
   --screen NAME       show this screen of the game scene at start: main, progress,
-                      settings, pets or brushes (starts the game scene unless --scene says otherwise)
+                      settings, pets, brushes, age, or a step of the first-run tutorial:
+                      tutorial, tutorial-draw, tutorial-age, tutorial-learn, tutorial-ready,
+                      tutorial-test, tutorial-done, best-place (starts the game scene unless
+                      --scene says otherwise)
   --ui-report FILE    after the last frame write the visible interactive elements as JSON:
                       {"window":[w,h],"elements":[{"name","kind","rect":[x,y,w,h],
                       "interactable","clipped"}]} in window pixels (y down)
@@ -357,9 +247,9 @@ std::string Usage(std::string_view program)
   --autoplay-mistakes P  chance (0 to 1) that the robot first writes a wrong number
   --autoplay-parent   the robot answers the parental gate as a grown-up would
   --autoplay-shop     the robot also buys brushes and decorations with its stars
-  --autoplay-age N    the age (0 to 99) the robot writes in the first-run tutorial (default 6)
-  --autoplay-skip-test-after K  the robot skips the rest of the tutorial's skill test
-                      after K right answers
+  --autoplay-age N    the age the robot writes in the first-run tutorial (default 6)
+  --autoplay-skip-test-after K  the robot skips the rest of the skill test after K right
+                      answers
   --seed N            seed the random numbers
   --window WxH        window size in pixels (default 600x800)
   --database-url URL  read the remote configuration from this realtime database

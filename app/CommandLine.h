@@ -26,6 +26,8 @@ struct LaunchOptions
     static constexpr int kMaxWindowSide = 8192;
     static constexpr int kDefaultWidth = 600;
     static constexpr int kDefaultHeight = 800;
+    /// Largest age the robot may write (`--autoplay-age`).
+    static constexpr int kMaxAutoplayAge = 99;
 
     bool help = false;
     /// Print the lessons, one a line, and quit (`--list-lessons`).

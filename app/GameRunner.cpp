@@ -121,12 +121,12 @@ int RunGame(const LaunchOptions& options, std::ostream& err)
     if (!options.replay.empty())
     {
         ReplayFile file = LoadReplay(options.replay);
-        if (!file.ok())
+        if (!file)
         {
-            err << "inkfish: " << file.error << "\n";
+            err << "inkfish: " << file.Error() << "\n";
             return kExitUsage;
         }
-        replay.emplace(std::move(file.events));
+        replay.emplace(std::move(file).Value());
     }
     // A screenshot that could never be written (no folder, a folder or a device in the way)
     // is a bad argument: found now, not after the frames ran.

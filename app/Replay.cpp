@@ -22,18 +22,16 @@ bool FiniteNumber(const nlohmann::json& value, double& out)
 
 ReplayFile ParseReplay(std::string_view json, std::string_view source)
 {
-    ReplayFile result;
+    std::vector<ReplayEvent> events;
     const std::string name(source);
     nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
     if (document.is_discarded())
     {
-        result.error = name + ": not valid JSON";
-        return result;
+        return ReplayFile::Failure(name + ": not valid JSON");
     }
     if (!document.is_array())
     {
-        result.error = name + ": expected a list of pointer events";
-        return result;
+        return ReplayFile::Failure(name + ": expected a list of pointer events");
     }
     double previous = 0.0;
     for (std::size_t i = 0; i < document.size(); ++i)
@@ -42,21 +40,18 @@ ReplayFile ParseReplay(std::string_view json, std::string_view source)
         const std::string where = name + ": event " + std::to_string(i) + ": ";
         if (!item.is_object())
         {
-            result.error = where + "expected an object";
-            return result;
+            return ReplayFile::Failure(where + "expected an object");
         }
         ReplayEvent event;
         double x = 0.0;
         double y = 0.0;
         if (!item.contains("t") || !FiniteNumber(item["t"], event.t) || event.t < 0.0)
         {
-            result.error = where + "\"t\" must be a number of seconds at or above 0";
-            return result;
+            return ReplayFile::Failure(where + "\"t\" must be a number of seconds at or above 0");
         }
         if (event.t < previous)
         {
-            result.error = where + "\"t\" is earlier than the event before it";
-            return result;
+            return ReplayFile::Failure(where + "\"t\" is earlier than the event before it");
         }
         previous = event.t;
         const auto type = item.find("type");
@@ -69,44 +64,38 @@ ReplayFile ParseReplay(std::string_view json, std::string_view source)
             event.type = PointerEventType::Up;
         else
         {
-            result.error = where + "\"type\" must be \"down\", \"move\" or \"up\"";
-            return result;
+            return ReplayFile::Failure(where + "\"type\" must be \"down\", \"move\" or \"up\"");
         }
         if (!item.contains("x") || !item.contains("y") || !FiniteNumber(item["x"], x) || !FiniteNumber(item["y"], y)
             || std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate)
         {
-            result.error = where + "\"x\" and \"y\" must be numbers";
-            return result;
+            return ReplayFile::Failure(where + "\"x\" and \"y\" must be numbers");
         }
         event.x = static_cast<float>(x);
         event.y = static_cast<float>(y);
-        result.events.push_back(event);
+        events.push_back(event);
     }
-    return result;
+    return events;
 }
 
 ReplayFile LoadReplay(const std::filesystem::path& path)
 {
-    ReplayFile result;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec)
     {
-        result.error = path.string() + ": cannot read the replay file";
-        return result;
+        return ReplayFile::Failure(path.string() + ": cannot read the replay file");
     }
     if (size > kMaxReplayBytes)
     {
-        result.error = path.string() + ": replay file larger than 16 MiB";
-        return result;
+        return ReplayFile::Failure(path.string() + ": replay file larger than 16 MiB");
     }
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     if (!file)
     {
-        result.error = path.string() + ": cannot read the replay file";
-        return result;
+        return ReplayFile::Failure(path.string() + ": cannot read the replay file");
     }
     return ParseReplay(text.str(), path.string());
 }

@@ -4,6 +4,7 @@
 /// y up), played into the pointer queue as the run's real time passes.
 
 #include "platform/device/PointerInput.h"
+#include "platform/storage/Expected.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,14 +24,8 @@ struct ReplayEvent
     float y = 0.0f;
 };
 
-struct ReplayFile
-{
-    std::vector<ReplayEvent> events;
-    /// Empty when the file was good; else one line naming the file, the
-    /// event and the problem.
-    std::string error;
-    bool ok() const { return error.empty(); }
-};
+/// The events of a replay file, or one line naming the file, the event and the problem.
+using ReplayFile = Expected<std::vector<ReplayEvent>>;
 
 /// Largest replay file read, in bytes.
 constexpr std::uintmax_t kMaxReplayBytes = 16u * 1024u * 1024u;

@@ -1,7 +1,6 @@
 #include "exams/CountAndWriteExamLayout.h"
 
 #include "exams/FigurePages.h"
-#include "exams/FiguresExamLayout.h"
 #include "platform/log/Log.h"
 
 GameObject* FigurePages::ShowGroupOf(const std::vector<Ref<GameObject>>& numbers, int count, const char* page)
@@ -18,21 +17,6 @@ GameObject* FigurePages::ShowGroupOf(const std::vector<Ref<GameObject>>& numbers
         return nullptr;
     }
     return numbers[static_cast<std::size_t>(count - 1)].get();
-}
-
-void CountAndWriteExamLayout::OnEnable()
-{
-    NewFigureKind();
-}
-
-void CountAndWriteExamLayout::NewFigureKind()
-{
-    if (figureTypes.empty())
-        return;
-    _kind = RandomFigureKind(figureTypes.size());
-    const FigureKind& kind = figureTypes[static_cast<std::size_t>(_kind)];
-    ShowFigureKind(figureImages, kind);
-    FigurePages::SetText(taskText.get(), FigurePages::TaskText(taskFormat, kind));
 }
 
 void CountAndWriteExamLayout::UpdateQuestionText()
@@ -54,25 +38,4 @@ void CountAndWriteExamLayout::ShowQuestion(bool show)
     if (GameObject* group = activeNumber.get())
         group->SetActive(show);
     isVisible = show;
-}
-
-void CountAndWriteExamLayout::NextQuestion(int questionIndex, bool skipped)
-{
-    (void)questionIndex;
-    (void)skipped;
-    NewFigureKind();
-}
-
-void CountAndWriteExamLayout::PlayNextQuestionAnimation(int questionIndex, AnimationCallback onComplete)
-{
-    ExamLayout::PlayNextQuestionAnimation(questionIndex, std::move(onComplete));
-    ShowQuestion(false);
-    StopCoroutine(_blink);
-    _blink = StartCoroutine(ShowAfterBlink());
-}
-
-Routine CountAndWriteExamLayout::ShowAfterBlink()
-{
-    co_await WaitForSecondsRealtime(FiguresExamLayout::kBlinkSeconds);
-    ShowQuestion(true);
 }

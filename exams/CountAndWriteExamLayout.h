@@ -6,23 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "exams/ExamLayout.h"
-#include "exams/FigurePictures.h"
+#include "exams/FigureExamLayout.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-class CountAndWriteExamLayout : public ComponentOf<CountAndWriteExamLayout, ExamLayout>
+class CountAndWriteExamLayout : public ComponentOf<CountAndWriteExamLayout, FigureExamLayout>
 {
 public:
     std::vector<Ref<GameObject>> numbers; ///< entry n − 1 shows a group of n figures (authored)
-    Ref<Text> operatorText;               ///< the operator symbol of the question (authored)
-    std::vector<Ref<Image>> figureImages; ///< every picture that shows the current kind (authored)
-    std::vector<FigureKind> figureTypes;  ///< the kinds to choose from (authored)
-    Ref<Text> taskText;                   ///< optional task line; "{figures}" names the kind (authored)
-    std::string taskFormat = "How many {figures}? Write the number.";
-
     bool isVisible = false;       ///< question visibility
     Ref<GameObject> activeNumber; ///< the figure group of the current question, or none
 
@@ -30,25 +23,10 @@ public:
     void UpdateQuestionText() override;
     void ShowQuestion(bool show) override;
     bool IsQuestionVisible() const override { return isVisible; }
-    /// A new random picture kind.
-    void NextQuestion(int questionIndex, bool skipped) override;
-    void PlayNextQuestionAnimation(int questionIndex, AnimationCallback onComplete) override;
-    /// Index of the kind shown now in figureTypes.
-    int figureKind() const { return _kind; }
 
-    CountAndWriteExamLayout() = default;
+    CountAndWriteExamLayout() : ComponentOf("How many {figures}? Write the number.", false) {}
     CountAndWriteExamLayout(const CountAndWriteExamLayout&) = default;
     CountAndWriteExamLayout& operator=(const CountAndWriteExamLayout&) = delete;
-
-protected:
-    void OnEnable() override;
-
-private:
-    void NewFigureKind();
-    Routine ShowAfterBlink();
-
-    int _kind = 0;
-    RoutineHandle _blink;
 };
 
 namespace FigurePages

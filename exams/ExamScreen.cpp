@@ -3,8 +3,10 @@
 #include <array>
 #include <string>
 
+#include "exams/DrawingField.h"
 #include "exams/FigurePagesBuilder.h"
 #include "exams/MessagePopupBuilder.h"
+#include "exams/Palette.h"
 #include "exams/ScreenParts.h"
 #include "exams/internal/ShapeTextures.h"
 #include "menus/ButtonSound.h"
@@ -33,14 +35,14 @@ using ScreenParts::Stretched;
 // ---- Colours --------------------------------------------------------------------------------
 constexpr Color kSeaTop = Color::FromBytes(46, 148, 190);
 constexpr Color kSeaBottom = Color::FromBytes(12, 62, 112);
-constexpr Color kPaper = Color::FromBytes(255, 251, 240);
-constexpr Color kPaperShadow = Color::FromBytes(6, 40, 80, 90);
+using Palette::kPaper;
+using Palette::kPaperShadow;
 constexpr Color kRuling = Color::FromBytes(176, 206, 236);
 constexpr Color kMargin = Color::FromBytes(240, 128, 120);
-constexpr Color kInk = Color::FromBytes(28, 40, 86);       // question text
+using Palette::kInk; // question text
 constexpr Color kRowInk = Color::FromBytes(40, 70, 140);   // answered rows, like pen ink
 constexpr Color kMarkerFace = Color::FromBytes(255, 214, 102);
-constexpr Color kCoral = Color::FromBytes(255, 127, 80);
+using Palette::kCoral;
 constexpr Color kSun = Color::FromBytes(255, 200, 60);
 constexpr Color kBarTrack = Color::FromBytes(4, 36, 70, 150);
 constexpr Color kField = Color::FromBytes(255, 255, 255);
@@ -116,59 +118,9 @@ Button* IconButton(ShapeTextures& shapes, GameObject* parent, std::string name, 
     return button;
 }
 
-struct FieldContent
-{
-    DrawInputSettings settings;
-    std::shared_ptr<GlyphSet> glyphSet;
-};
-
-FieldContent LoadFieldContent(const ExamScreenOptions& options)
-{
-    std::vector<std::filesystem::path> candidates;
-    if (!options.fieldSettings.empty())
-        candidates.push_back(options.fieldSettings);
-    if (const std::filesystem::path content = Resources::ContentFolder(); !content.empty())
-        candidates.push_back(content / "recognition" / "digit-field.json");
-    for (const std::filesystem::path& path : candidates)
-    {
-        AssetResult<DrawInputSettings> settings = LoadDrawInputSettings(path);
-        if (!settings)
-        {
-            Log::Warning("exam screen: " + settings.Error());
-            continue;
-        }
-        AssetResult<std::shared_ptr<GlyphSet>> set = settings.Value().LoadGlyphSetAsset();
-        if (!set)
-        {
-            Log::Warning("exam screen: " + set.Error());
-            continue;
-        }
-        return {settings.Value(), set.Value()};
-    }
-    Log::Warning("exam screen: no digit templates; the answer fields draw but do not read digits");
-    return {};
-}
-
-Material LoadBrush()
-{
-    Material brush;
-    brush.name = "Ink Brush";
-    GraphicsDevice* device = GraphicsDevice::Current();
-    if (!device)
-        return brush;
-    Expected<std::filesystem::path> picture = Resources::FindPicture("ink/brush");
-    if (!picture.HasValue())
-    {
-        Log::Warning("exam screen: no brush picture; drawing plain ribbons");
-        return brush;
-    }
-    brush.mainTexture = device->LoadPicture(picture.Value(), 64, 64);
-    return brush;
-}
-
 /// One answer field: a white rounded box with the child's ink and the recognised digit.
 void BuildAnswerField(ShapeTextures& shapes, MathExams& exams, GameObject* group, int index, float x, float side,
-    const FieldContent& content, const Material& brush)
+    const DrawingField::Content& content, const Material& brush)
 {
     const std::string name = "Answer " + std::to_string(index);
     Image* shadow = AddImage(Box(group, name + " Shadow", x, -12.0f, side, side), kPaperShadow);
@@ -177,28 +129,8 @@ void BuildAnswerField(ShapeTextures& shapes, MathExams& exams, GameObject* group
     Image* face = AddImage(field, kField, true);
     shapes.RoundedRect(face, kAnswerRadius);
 
-    auto* input = field->AddComponent<GlyphDrawInput>();
-    content.settings.ApplyTo(input->core);
-    input->core.targetGlyphSet = content.glyphSet;
-    auto* press = field->AddComponent<PointerPressEvents>();
-
-    // The ink lives in the glyph box (normalizedGlyphSize of the field, centred), so stroke
-    // points in the field frame land where they were drawn.
-    const float glyphSide = side * input->core.normalizedGlyphSize;
-    auto makeInk = [&](const char* inkName) {
-        GameObject* ink = field->CreateChild(inkName);
-        RectTransform& t = ink->transform();
-        t.anchorMin = t.anchorMax = t.pivot = Vector2{0.5f, 0.5f};
-        t.sizeDelta = Vector2{glyphSide, glyphSide};
-        auto* graphic = ink->AddComponent<RepeatStrokeGraphic>();
-        graphic->relativeWidth = kInkRelativeWidth;
-        graphic->color = kFieldInk;
-        graphic->raycastTarget = false;
-        return graphic;
-    };
-    StrokeGraphic* target = makeInk("TargetGlyph");
-    StrokeGraphic* current = makeInk("CurrentGlyph");
-    StrokeGraphic* stroke = makeInk("CurrentStroke");
+    const DrawingField::Ink ink = DrawingField::AddInk(field, Vector2{side, side}, content, brush,
+        DrawingField::InkLook{kInkRelativeWidth, kFieldInk, kFieldInk});
 
     GameObject* labelObject = Stretched(field, "DrawnNumber");
     // The recognised digit sits in the upper corner, clear of the ink while it morphs into
@@ -212,24 +144,24 @@ void BuildAnswerField(ShapeTextures& shapes, MathExams& exams, GameObject* group
     label->font = FontId::Bold;
     labelObject->AddComponent<Animator>()->SetController(PopController(RecognizeNumber::kNumberAnimationState));
 
-    auto* drawer = field->AddComponent<SampleGlyphDrawer>();
-    drawer->glyphInput = input;
-    drawer->targetGlyphGraphic = target;
-    drawer->currentGlyphGraphic = current;
-    drawer->currentStrokeGraphic = stroke;
-    drawer->defaultBrush = brush;
-
     auto* recognizer = field->AddComponent<RecognizeNumber>();
-    recognizer->glyphDrawInput = input;
+    recognizer->glyphDrawInput = ink.input;
     recognizer->drawnNumber = label;
     recognizer->numberDrawnListener = &exams;
-    recognizer->BindTo(*press);
+    recognizer->BindTo(*ink.press);
 }
 
 void BuildAnswerGroups(ExamScreen& screen, ShapeTextures& shapes, GameObject* parent, const ExamScreenOptions& options)
 {
-    const FieldContent content = LoadFieldContent(options);
-    const Material brush = LoadBrush();
+    std::vector<std::filesystem::path> candidates;
+    if (!options.fieldSettings.empty())
+        candidates.push_back(options.fieldSettings);
+    if (const std::filesystem::path content = Resources::ContentFolder(); !content.empty())
+        candidates.push_back(content / "recognition" / "digit-field.json");
+    const DrawingField::Content content = DrawingField::LoadContent(candidates, "exam screen");
+    if (!content.glyphSet)
+        Log::Warning("exam screen: no digit templates; the answer fields draw but do not read digits");
+    const Material brush = DrawingField::LoadBrush("exam screen");
     for (int digits = 1; digits <= kMaxAnswerDigits; ++digits)
     {
         const float side = kFieldSide[static_cast<std::size_t>(digits - 1)];

@@ -10,6 +10,7 @@
 #include "exams/FiguresExamLayout.h"
 #include "exams/FiguresTapAnswerExamLayout.h"
 #include "exams/HowToWriteExamLayout.h"
+#include "exams/Palette.h"
 #include "exams/ScreenParts.h"
 #include "exams/internal/ShapeTextures.h"
 #include "platform/anim/Animator.h"
@@ -25,10 +26,10 @@ using ScreenParts::Stretched;
 
 namespace
 {
-constexpr Color kPaper = Color::FromBytes(255, 251, 240);
-constexpr Color kPaperShadow = Color::FromBytes(6, 40, 80, 90);
-constexpr Color kInk = Color::FromBytes(28, 40, 86);
-constexpr Color kCoral = Color::FromBytes(255, 127, 80);
+using Palette::kPaper;
+using Palette::kPaperShadow;
+using Palette::kInk;
+using Palette::kCoral;
 constexpr Color kSun = Color::FromBytes(255, 200, 60);
 constexpr Color kHintGuide = Color::FromBytes(206, 222, 244); // a faint blue path to follow (opaque: overlaps of a
                                                                  // translucent ribbon show as stripes)

@@ -1,7 +1,7 @@
 #include "exams/FiguresTapAnswerExamLayout.h"
 
 #include "exams/FigurePages.h"
-#include "exams/FiguresExamLayout.h"
+#include "exams/FigureExamLayout.h"
 #include "exams/MathExams.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/util/Random.h"
@@ -122,6 +122,6 @@ void FiguresTapAnswerExamLayout::PlayNextQuestionAnimation(int questionIndex, An
 
 Routine FiguresTapAnswerExamLayout::ShowAfterBlink()
 {
-    co_await WaitForSecondsRealtime(FiguresExamLayout::kBlinkSeconds);
+    co_await WaitForSecondsRealtime(FigureExamLayout::kBlinkSeconds);
     ShowQuestion(true);
 }

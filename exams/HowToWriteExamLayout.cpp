@@ -3,7 +3,7 @@
 #include "exams/CountAndWriteExamLayout.h"
 #include "exams/DigitHintAnimation.h"
 #include "exams/FigurePages.h"
-#include "exams/FiguresExamLayout.h"
+#include "exams/FigureExamLayout.h"
 #include "exams/MathExams.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
@@ -141,7 +141,7 @@ void HowToWriteExamLayout::PlayNextQuestionAnimation(int questionIndex, Animatio
 
 Routine HowToWriteExamLayout::ShowAfterBlink()
 {
-    co_await WaitForSecondsRealtime(FiguresExamLayout::kBlinkSeconds);
+    co_await WaitForSecondsRealtime(FigureExamLayout::kBlinkSeconds);
     ShowQuestion(true);
 }
 

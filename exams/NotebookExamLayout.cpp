@@ -118,7 +118,7 @@ void NotebookExamLayout::PlayNextQuestionAnimation(int questionIndex, AnimationC
 void NotebookExamLayout::OnDisable()
 {
     Scrivio::InkMatch::GlyphDrawInput* input = reminderDrawInput.get();
-    if (!input || !input->OnPointDraw().HasHandlers())
+    if (!input || input->OnPointDraw().ListenerCount() == 0)
         return;
     input->OnPointDraw().Invoke(nullptr);
     input->OnStrokeDraw().Invoke(nullptr);

@@ -151,23 +151,11 @@ bool RecognizeNumber::LearnDrawing(int digit)
 
 void RecognizeNumber::BindTo(PointerPressEvents& press)
 {
-    _press = &press;
-    _downToken = press.onPointerDown.AddListener([this] { OnPointerDown(); });
-    _upToken = press.onPointerUp.AddListener([this] { OnPointerUp(); });
-    _boundInput = glyphDrawInput;
+    _downSubscription = press.onPointerDown.Subscribe([this] { OnPointerDown(); });
+    _upSubscription = press.onPointerUp.Subscribe([this] { OnPointerUp(); });
     if (GlyphDrawInput* input = glyphDrawInput.get())
-        _castHandler = input->OnGlyphCast().Add(
+        _castSubscription = input->OnGlyphCast().Subscribe(
             [this](int index, GlyphMatchPtr match) { GlyphCastResult(index, std::move(match)); });
-}
-
-void RecognizeNumber::OnDestroy()
-{
-    // The listeners hold this component; a field that outlives it must not call them.
-    if (PointerPressEvents* press = _press.get())
-    {
-        press->onPointerDown.RemoveListener(_downToken);
-        press->onPointerUp.RemoveListener(_upToken);
-    }
-    if (GlyphDrawInput* input = _boundInput.get())
-        input->OnGlyphCast().Remove(_castHandler);
+    else
+        _castSubscription.Reset();
 }

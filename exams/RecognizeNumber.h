@@ -80,7 +80,6 @@ public:
 protected:
     void OnEnable() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void SetLabelShown(bool shown);
@@ -95,10 +94,9 @@ private:
     bool _isDrawing = false;
     float _scaleUpSize = 1.0f;
     RoutineHandle _onDrawnRoutine;
-    // Subscriptions made by BindTo.
-    Ref<PointerPressEvents> _press;
-    EventListenerToken _downToken;
-    EventListenerToken _upToken;
-    Ref<Scrivio::InkMatch::GlyphDrawInput> _boundInput;
-    Scrivio::InkMatch::GlyphDrawInput::CastEvent::HandlerId _castHandler = 0;
+    // Made by BindTo. The listeners call this component, so they end with it: a field that
+    // outlives it never calls into freed memory.
+    EventSubscription _downSubscription;
+    EventSubscription _upSubscription;
+    EventSubscription _castSubscription;
 };

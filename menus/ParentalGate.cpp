@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "exams/Palette.h"
 #include "menus/FitInside.h"
 #include "menus/internal/MenuPieces.h"
 #include "platform/engine/GameObject.h"
@@ -39,7 +40,7 @@ constexpr float kCloseSide = 150.0f;
 
 constexpr Color kDim = Color::FromBytes(6, 24, 48, 170);
 constexpr Color kInk = Color::FromBytes(11, 57, 84);
-constexpr Color kCardColour = Color::FromBytes(255, 251, 240);
+constexpr Color kCardColour = Palette::kPaper;
 constexpr Color kAnswerColour = Color::FromBytes(255, 209, 102);
 
 std::string Capitalised(std::string text)

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "exams/Palette.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Vector2.h"
 
@@ -15,7 +16,7 @@ namespace TabPageCard
 /// The card's size in reference units; children are placed from its centre.
 inline constexpr Vector2 kCardSize{1300.0f, 1200.0f};
 /// The colour of the card and of the ink on it.
-inline constexpr Color kCardColour = Color::FromBytes(255, 251, 240);
+inline constexpr Color kCardColour = Palette::kPaper;
 inline constexpr Color kInk = Color::FromBytes(11, 57, 84);
 
 /// Builds the screen `screenName` on `page` (stretched over it) with `title` above the card,

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "exams/Palette.h"
 #include "exams/internal/ShapeTextures.h"
 #include "menus/ButtonSound.h"
 #include "menus/FitInside.h"
@@ -21,6 +22,7 @@
 #include "recognition/components/SampleGlyphDrawer.h"
 #include "recognition/components/StrokeGraphic.h"
 
+using MenuPieces::AddButton;
 using MenuPieces::AddLabel;
 using MenuPieces::AddPicture;
 using MenuPieces::Placed;
@@ -49,9 +51,9 @@ constexpr float kShakeSeconds = 0.5f;
 
 constexpr Color kSeaTop = Color::FromBytes(46, 196, 198);
 constexpr Color kSeaBottom = Color::FromBytes(11, 61, 107);
-constexpr Color kCard = Color::FromBytes(255, 251, 240);
-constexpr Color kInk = Color::FromBytes(28, 40, 86);
-constexpr Color kSun = Color::FromBytes(255, 196, 40);
+constexpr Color kCard = Palette::kPaper;
+using Palette::kInk;
+using Palette::kSun;
 constexpr Color kBadge = Color::FromBytes(16, 92, 140);
 
 /// A wave across the swatch, in the stroke frame ([-0.5, 0.5] fills the box).
@@ -78,14 +80,6 @@ std::shared_ptr<const AnimatorController> ShakeController()
     return AnimatorController::Builder().State("Idle", nullptr).State(PanelBrush::kShakeState, clip).Build();
 }
 
-Button* MakeButton(GameObject* object, Image* face, SoundContaner* tap)
-{
-    auto* button = object->AddComponent<Button>();
-    button->targetGraphic = face;
-    object->AddComponent<ButtonSound>()->soundContainer = tap;
-    return button;
-}
-
 /// One brush card: the sample, the title, the lock badge and the check mark.
 void BuildCard(PanelBrush& panel, ShapeTextures& shapes, GameObject* content, const BrushInfo& info,
     const Material& material, int index, SoundContaner* tap)
@@ -97,7 +91,7 @@ void BuildCard(PanelBrush& panel, ShapeTextures& shapes, GameObject* content, co
     face->color = kCard;
     shapes.RoundedRect(face, 60.0f);
     PanelBrush* target = &panel;
-    MakeButton(card, face, tap)->onClick.AddListener([target, material] { target->OnBrushPressed(material); });
+    AddButton(card, face, tap)->onClick.AddListener([target, material] { target->OnBrushPressed(material); });
 
     GameObject* sample = Placed(card, "Sample", {0.5f, 0.5f}, {-50.0f, 50.0f}, {500.0f, 160.0f});
     auto* ribbon = sample->AddComponent<RepeatStrokeGraphic>();

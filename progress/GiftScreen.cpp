@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "exams/Palette.h"
 #include "exams/internal/ShapeTextures.h"
 #include "menus/ButtonSound.h"
 #include "menus/FitInside.h"
@@ -21,6 +22,7 @@
 #include "progress/PanelGift.h"
 #include "progress/internal/ScreenPieces.h"
 
+using MenuPieces::AddButton;
 using MenuPieces::AddLabel;
 using MenuPieces::AddPicture;
 using MenuPieces::Placed;
@@ -39,10 +41,10 @@ constexpr int kSpawnPoints = 8;
 constexpr float kSpawnRadius = 560.0f;
 
 constexpr Color kShade = Color{0.02f, 0.16f, 0.3f, 0.86f};
-constexpr Color kCoral = Color::FromBytes(255, 127, 80);
-constexpr Color kSun = Color::FromBytes(255, 196, 40);
-constexpr Color kInk = Color::FromBytes(28, 40, 86);
-constexpr Color kCard = Color::FromBytes(255, 251, 240);
+using Palette::kCoral;
+using Palette::kSun;
+using Palette::kInk;
+constexpr Color kCard = Palette::kPaper;
 
 constexpr std::array<std::string_view, 6> kEmojiPictures = {"pictures/shop/party-popper", "pictures/shop/sparkles",
     "pictures/shop/balloon", "pictures/shop/red-heart", "pictures/shop/glowing-star", "pictures/shop/rainbow"};
@@ -61,13 +63,6 @@ std::shared_ptr<const AnimatorController> OpenGiftController()
     return AnimatorController::Builder().State(PanelGift::kOpenGiftState, clip).Build();
 }
 
-Button* MakeButton(GameObject* object, Image* face, SoundContaner* tap)
-{
-    auto* button = object->AddComponent<Button>();
-    button->targetGraphic = face;
-    object->AddComponent<ButtonSound>()->soundContainer = tap;
-    return button;
-}
 } // namespace
 
 PanelGift* GiftScreen::Build(GameObject* canvas, ShapeTextures& shapes, GameObject* buttonParent, Vector2 anchor,
@@ -138,7 +133,7 @@ PanelGift* GiftScreen::Build(GameObject* canvas, ShapeTextures& shapes, GameObje
     shapes.RoundedRect(face, 110.0f);
     panel->collectLabel =
         AddLabel(Stretched(collect, "Label"), "Open", 100, TextAnchor::MiddleCenter, Color::white(), true);
-    panel->collectButton = MakeButton(collect, face, tap);
+    panel->collectButton = AddButton(collect, face, tap);
 
     // The message box for a missing or skipped video.
     GameObject* message = Stretched(holder, "Gift Video Message");
@@ -155,7 +150,7 @@ PanelGift* GiftScreen::Build(GameObject* canvas, ShapeTextures& shapes, GameObje
     okFace->color = kCoral;
     shapes.RoundedRect(okFace, 95.0f);
     AddLabel(Stretched(ok, "Label"), "OK", 96, TextAnchor::MiddleCenter, Color::white(), true);
-    MakeButton(ok, okFace, tap)->onClick.AddListener([message] { message->SetActive(false); });
+    AddButton(ok, okFace, tap)->onClick.AddListener([message] { message->SetActive(false); });
     message->SetActive(false);
     panel->videoResultPanel = message;
 
@@ -166,7 +161,7 @@ PanelGift* GiftScreen::Build(GameObject* canvas, ShapeTextures& shapes, GameObje
     shapes.RoundedRect(disc, kButtonSide * 0.5f);
     AddPicture(Placed(button, "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {124.0f, 124.0f}), "pictures/shop/wrapped-gift",
         kScreen, kCoral);
-    panel->giftButton = MakeButton(button, disc, tap);
+    panel->giftButton = AddButton(button, disc, tap);
     GameObject* pin = Placed(button, "Badge", {1.0f, 1.0f}, {-10.0f, -10.0f}, {80.0f, 80.0f});
     auto* pinFace = pin->AddComponent<Image>();
     pinFace->color = kCoral;

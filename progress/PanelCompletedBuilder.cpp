@@ -6,6 +6,7 @@
 
 #include "menus/ButtonSound.h"
 #include "menus/GameSounds.h"
+#include "menus/internal/MenuPieces.h"
 #include "progress/internal/ScreenPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -83,9 +84,7 @@ Button* BuildButton(GameObject* parent, std::string name, Vector2 position, std:
     GameObject* object = Centred(parent, std::move(name), position, kButtonSize);
     Image* face = AddPicture(object, background, true);
     face->preserveAspect = false;
-    auto* button = object->AddComponent<Button>();
-    button->targetGraphic = face;
-    object->AddComponent<ButtonSound>()->soundContainer = tapSound;
+    auto* button = MenuPieces::AddButton(object, face, tapSound);
     AddPicture(Centred(object, "Icon", {-kButtonSize.x * 0.5f + 110.0f, 6.0f}, {kIconSide, kIconSide}), icon);
     AddLabel(Centred(object, "Label", {60.0f, 6.0f}, {kButtonSize.x - 240.0f, kButtonSize.y}), std::move(word),
         kButtonTextSize, wordColor);

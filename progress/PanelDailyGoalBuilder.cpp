@@ -1,5 +1,6 @@
 #include "progress/PanelDailyGoalBuilder.h"
 
+#include "exams/Palette.h"
 #include "exams/ScreenParts.h"
 #include "exams/internal/ShapeTextures.h"
 #include "platform/engine/RectTransform.h"
@@ -8,16 +9,17 @@
 #include "platform/ui/Text.h"
 #include "progress/PanelDailyGoal.h"
 #include "progress/WeekStrip.h"
+#include "progress/internal/ScreenPieces.h"
 
 namespace
 {
 using ScreenParts::AddLabel;
 
-constexpr Color kCard = Color::FromBytes(255, 251, 240);
-constexpr Color kInk = Color::FromBytes(28, 40, 86);
+constexpr Color kCard = Palette::kPaper;
+using Palette::kInk;
 constexpr Color kRingTrack = Color::FromBytes(214, 232, 240);
 constexpr Color kRingFill = Color::FromBytes(255, 186, 8);
-constexpr Color kCoral = Color::FromBytes(255, 127, 80);
+using Palette::kCoral;
 constexpr Color kTeal = Color::FromBytes(32, 160, 160);
 
 constexpr Vector2 kCardSize{1360.0f, 1560.0f};
@@ -25,15 +27,7 @@ constexpr float kRing = 520.0f;          // the goal ring's diameter
 constexpr float kRingThickness = 90.0f;  // its coloured band
 constexpr Vector2 kButtonSize{760.0f, 220.0f};
 
-GameObject* Centred(GameObject* parent, std::string name, Vector2 position, Vector2 size)
-{
-    GameObject* child = parent->CreateChild(std::move(name));
-    RectTransform& t = child->transform();
-    t.anchorMin = t.anchorMax = t.pivot = Vector2{0.5f, 0.5f};
-    t.anchoredPosition = position;
-    t.sizeDelta = size;
-    return child;
-}
+using ScreenPieces::Centred;
 
 Image* Disc(GameObject* parent, ShapeTextures& shapes, std::string name, float diameter, Color color)
 {

@@ -3,6 +3,7 @@
 #include <array>
 #include <set>
 
+#include "exams/Palette.h"
 #include "exams/internal/ShapeTextures.h"
 #include "menus/ButtonSound.h"
 #include "menus/FitInside.h"
@@ -26,6 +27,7 @@
 #include "progress/PanelPets.h"
 #include "progress/internal/ScreenPieces.h"
 
+using MenuPieces::AddButton;
 using MenuPieces::AddLabel;
 using MenuPieces::AddPicture;
 using MenuPieces::Placed;
@@ -55,10 +57,10 @@ constexpr float kShakeSeconds = 0.45f;
 constexpr Color kBar = Color::FromBytes(8, 44, 82);
 constexpr Color kTab = Color::FromBytes(16, 92, 140);
 constexpr Color kTabHighlight = Color::FromBytes(28, 132, 170);
-constexpr Color kCard = Color::FromBytes(255, 251, 240);
-constexpr Color kCoral = Color::FromBytes(255, 127, 80);
-constexpr Color kSun = Color::FromBytes(255, 196, 40);
-constexpr Color kInk = Color::FromBytes(28, 40, 86);
+constexpr Color kCard = Palette::kPaper;
+using Palette::kCoral;
+using Palette::kSun;
+using Palette::kInk;
 constexpr Color kSurface = Color::FromBytes(79, 211, 224); // the top of pictures/aquarium/tank
 
 std::string Picture(const std::string& name)
@@ -136,9 +138,7 @@ DecoUIItem* BuildButton(PanelPets* panel, ShapeTextures& shapes, GameObject* par
     deco->itemSelector = frame;
     GameObject* face = Stretched(object, "Face");
     Image* card = Plain(face, kCard, shapes, 40.0f, true);
-    auto* button = face->AddComponent<Button>();
-    button->targetGraphic = card;
-    face->AddComponent<ButtonSound>()->soundContainer = tap;
+    auto* button = AddButton(face, card, tap);
     deco->button = button;
     deco->decoImage = AddPicture(Placed(face, "Picture", {0.5f, 1.0f}, {0.0f, -78.0f}, {130.0f, 130.0f}),
         Picture(info.picture), kScreen, kCoral);
@@ -263,9 +263,7 @@ PanelPets* PetsScreen::Build(GameObject* page, ShapeTextures& shapes, FooterMenu
 
     GameObject* backButton = Placed(water, "Pets Back", {0.0f, 1.0f}, {110.0f, -100.0f}, {170.0f, 170.0f});
     Image* backFace = AddPicture(backButton, "pictures/ui/icon-back", kScreen, kSun, true);
-    auto* backTap = backButton->AddComponent<Button>();
-    backTap->targetGraphic = backFace;
-    backButton->AddComponent<ButtonSound>()->soundContainer = tap;
+    auto* backTap = AddButton(backButton, backFace, tap);
     panel->backButton = backTap;
     GameObject* stars = Placed(water, "Pets Stars", {1.0f, 1.0f}, {-200.0f, -100.0f}, {320.0f, 140.0f});
     Plain(stars, kBar, shapes, 70.0f);
@@ -291,9 +289,7 @@ PanelPets* PetsScreen::Build(GameObject* page, ShapeTextures& shapes, FooterMenu
         panel->selectedImages.emplace_back(highlight);
         AddPicture(Placed(tabObject, "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}), Picture(category.icon),
             kScreen, kSun);
-        auto* tabButton = tabObject->AddComponent<Button>();
-        tabButton->targetGraphic = tabFace;
-        tabObject->AddComponent<ButtonSound>()->soundContainer = tap;
+        auto* tabButton = AddButton(tabObject, tabFace, tap);
         tabButton->onClick.AddListener([panel, index] { panel->OnCategoryPressed(index); });
 
         GameObject* pageObject = Placed(bar, "Page " + std::to_string(c), {0.5f, 0.0f}, {0.0f, 230.0f},

@@ -3,6 +3,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/util/Clock.h"
 #include "progress/DailyGoalTracker.h"
+#include "progress/internal/ScreenPieces.h"
 
 namespace
 {
@@ -16,15 +17,7 @@ constexpr float kLabelShare = 0.45f;   // of the column height, at the top
 constexpr float kBarHeightShare = 0.14f;
 constexpr float kColumnGapShare = 0.12f; // of the column width
 
-GameObject* Child(GameObject* parent, std::string name, Vector2 position, Vector2 size)
-{
-    GameObject* child = parent->CreateChild(std::move(name));
-    RectTransform& t = child->transform();
-    t.anchorMin = t.anchorMax = t.pivot = Vector2{0.5f, 0.5f};
-    t.anchoredPosition = position;
-    t.sizeDelta = size;
-    return child;
-}
+using ScreenPieces::Centred;
 } // namespace
 
 void ElementDaysProgress::Awake()
@@ -80,10 +73,10 @@ void ElementDaysProgress::Refresh()
 ElementDaysProgress* BuildWeekStrip(GameObject* parent, Vector2 position, Vector2 size,
                                     const std::array<std::string, 7>& labels)
 {
-    GameObject* root = Child(parent, "WeekStrip", position, size);
+    GameObject* root = Centred(parent, "WeekStrip", position, size);
     // A card of its own, so that the strip reads on any background.
     const float margin = size.y * kCardMarginShare;
-    GameObject* card = Child(root, "Card", {0.0f, 0.0f}, {size.x + 2.0f * margin, size.y + 2.0f * margin});
+    GameObject* card = Centred(root, "Card", {0.0f, 0.0f}, {size.x + 2.0f * margin, size.y + 2.0f * margin});
     card->AddComponent<Image>()->color = kCard;
     auto* strip = root->AddComponent<ElementDaysProgress>();
     const float column = size.x / 7.0f;
@@ -91,14 +84,14 @@ ElementDaysProgress* BuildWeekStrip(GameObject* parent, Vector2 position, Vector
     for (int day = 0; day < 7; ++day)
     {
         const float x = -size.x / 2.0f + column * (static_cast<float>(day) + 0.5f);
-        GameObject* cell = Child(root, "Day" + std::to_string(day + 1), {x, 0.0f}, {inner, size.y});
+        GameObject* cell = Centred(root, "Day" + std::to_string(day + 1), {x, 0.0f}, {inner, size.y});
 
         const float labelHeight = size.y * kLabelShare;
         const float labelY = size.y / 2.0f - labelHeight / 2.0f;
-        GameObject* highlight = Child(cell, "Today", {0.0f, labelY}, {inner, labelHeight});
+        GameObject* highlight = Centred(cell, "Today", {0.0f, labelY}, {inner, labelHeight});
         highlight->AddComponent<Image>()->color = kToday;
 
-        GameObject* labelParent = Child(cell, "Label", {0.0f, labelY}, {inner, labelHeight});
+        GameObject* labelParent = Centred(cell, "Label", {0.0f, labelY}, {inner, labelHeight});
         auto* label = labelParent->CreateChild("Text")->AddComponent<Text>();
         RectTransform& lt = label->transform();
         lt.anchorMin = {0.0f, 0.0f};
@@ -111,9 +104,9 @@ ElementDaysProgress* BuildWeekStrip(GameObject* parent, Vector2 position, Vector
 
         const float barHeight = size.y * kBarHeightShare;
         const float barY = -size.y / 2.0f + barHeight / 2.0f;
-        GameObject* back = Child(cell, "Bar", {0.0f, barY}, {inner, barHeight});
+        GameObject* back = Centred(cell, "Bar", {0.0f, barY}, {inner, barHeight});
         back->AddComponent<Image>()->color = kBarBack;
-        GameObject* fillObject = Child(back, "Fill", {0.0f, 0.0f}, {inner, barHeight});
+        GameObject* fillObject = Centred(back, "Fill", {0.0f, 0.0f}, {inner, barHeight});
         auto* fill = fillObject->AddComponent<Image>();
         fill->color = kBarFill;
         fill->type = Image::Type::Filled;

@@ -1,6 +1,7 @@
 #include "services/LoaderScene.h"
 
 #include "menus/ParentalGate.h"
+#include "menus/internal/MenuPieces.h"
 #include "platform/engine/Scene.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
@@ -26,6 +27,10 @@ namespace HyperCasual
 {
 namespace
 {
+using MenuPieces::AddLabel;
+using MenuPieces::Placed;
+using MenuPieces::Stretched;
+
 // Colours of the loader: a shallow-sea background, deep ink, a warm play button.
 constexpr Color kSea{0.80f, 0.93f, 0.97f};
 constexpr Color kInk{0.11f, 0.20f, 0.38f};
@@ -43,37 +48,6 @@ constexpr float kLogoSide = 900.0f;
 constexpr float kLogoSeconds = 2.6f;
 /// The popup's pop-in, in seconds.
 constexpr float kPopupSeconds = 0.3f;
-
-GameObject* Anchored(GameObject* parent, std::string name, Vector2 anchor, Vector2 size)
-{
-    GameObject* o = parent->CreateChild(std::move(name));
-    RectTransform& t = o->transform();
-    t.anchorMin = t.anchorMax = anchor;
-    t.pivot = Vector2::half();
-    t.anchoredPosition = {0.0f, 0.0f};
-    t.sizeDelta = size;
-    return o;
-}
-
-GameObject* Stretched(GameObject* parent, std::string name)
-{
-    GameObject* o = parent->CreateChild(std::move(name));
-    o->transform().StretchToParent();
-    return o;
-}
-
-Text* AddLabel(GameObject* o, std::string text, int size, Color color, FontId font = FontId::Text,
-    TextAnchor alignment = TextAnchor::MiddleCenter)
-{
-    Text* label = o->AddComponent<Text>();
-    label->text = std::move(text);
-    label->fontSize = size;
-    label->font = font;
-    label->color = color;
-    label->alignment = alignment;
-    label->raycastTarget = false;
-    return label;
-}
 
 /// A mascot picture drawn for the game, if the content has one: a name with
 /// "logo" first, then a glad one ("happy"), then any of the mascot folder.
@@ -203,7 +177,7 @@ void BuildOctopusMesh(MeshGraphic& mesh, float side)
 
 void BuildLogo(GameObject* loaderObject)
 {
-    GameObject* logo = Anchored(loaderObject, "Logo", {0.5f, 0.58f}, {kLogoSide, kLogoSide});
+    GameObject* logo = Placed(loaderObject, "Logo", {0.5f, 0.58f}, {}, {kLogoSide, kLogoSide});
     GraphicsDevice* device = GraphicsDevice::Current();
     const std::optional<std::filesystem::path> picture = FindMascotPicture();
     if (device && picture)
@@ -219,8 +193,8 @@ void BuildLogo(GameObject* loaderObject)
         mesh->raycastTarget = false;
         BuildOctopusMesh(*mesh, kLogoSide);
     }
-    GameObject* title = Anchored(loaderObject, "Title", {0.5f, 0.3f}, {1400.0f, 220.0f});
-    AddLabel(title, GameName::kPlaceholder, 150, Color::white(), FontId::Bold);
+    GameObject* title = Placed(loaderObject, "Title", {0.5f, 0.3f}, {}, {1400.0f, 220.0f});
+    AddLabel(title, GameName::kPlaceholder, 150, TextAnchor::MiddleCenter, Color::white(), true);
     title->AddComponent<GameName>();
 }
 
@@ -271,20 +245,21 @@ GameObject* BuildPopups(GameObject* layer, Loader* loader)
     shade->SetActive(false);
 
     // The card picture is 5:4, so the panel keeps that shape.
-    GameObject* panel = Anchored(popups, "PrivacyPanel", {0.5f, 0.5f}, {1400.0f, 1120.0f});
+    GameObject* panel = Placed(popups, "PrivacyPanel", {0.5f, 0.5f}, {}, {1400.0f, 1120.0f});
     AddPicture(panel, "pictures/ui/card", kPanel);
     panel->SetActive(false);
 
-    AddLabel(Anchored(panel, "Title", {0.5f, 0.86f}, {1200.0f, 150.0f}), "Hello, grown-ups!", 100, kInk, FontId::Bold);
-    Text* body = AddLabel(Anchored(panel, "Body", {0.5f, 0.64f}, {1160.0f, 340.0f}),
+    AddLabel(Placed(panel, "Title", {0.5f, 0.86f}, {}, {1200.0f, 150.0f}), "Hello, grown-ups!", 100,
+        TextAnchor::MiddleCenter, kInk, true);
+    Text* body = AddLabel(Placed(panel, "Body", {0.5f, 0.64f}, {}, {1160.0f, 340.0f}),
         "[GAME NAME] keeps your child's progress on this device. It shows no outside ads, "
         "and it sends nothing anywhere unless a grown-up sets that up.",
-        58, kInk, FontId::Text, TextAnchor::MiddleCenter);
+        58, TextAnchor::MiddleCenter, kInk);
     body->gameObject()->AddComponent<GameName>();
 
-    GameObject* link = Anchored(panel, kPrivacyPolicyLinkName, {0.5f, 0.445f}, {900.0f, 110.0f});
+    GameObject* link = Placed(panel, kPrivacyPolicyLinkName, {0.5f, 0.445f}, {}, {900.0f, 110.0f});
     link->AddComponent<Image>()->color = Color::clear();
-    AddLabel(Stretched(link, "Label"), "Read our privacy policy", 60, kLink, FontId::Bold);
+    AddLabel(Stretched(link, "Label"), "Read our privacy policy", 60, TextAnchor::MiddleCenter, kLink, true);
     Ref<Loader> loaderRef(loader);
     link->AddComponent<Button>()->onClick.AddListener([loaderRef] {
         if (loaderRef)
@@ -292,13 +267,13 @@ GameObject* BuildPopups(GameObject* layer, Loader* loader)
     });
 
     // The whole row is the toggle, so the sentence can be tapped as well as the box.
-    GameObject* row = Anchored(panel, kPrivacyToggleName, {0.5f, 0.31f}, {1160.0f, 150.0f});
+    GameObject* row = Placed(panel, kPrivacyToggleName, {0.5f, 0.31f}, {}, {1160.0f, 150.0f});
     row->AddComponent<Image>()->color = Color::clear();
     auto* toggle = row->AddComponent<Toggle>();
-    GameObject* box = Anchored(row, "Box", {0.0f, 0.5f}, {130.0f, 130.0f});
+    GameObject* box = Placed(row, "Box", {0.0f, 0.5f}, {}, {130.0f, 130.0f});
     box->transform().anchoredPosition = {80.0f, 0.0f};
     box->AddComponent<Image>()->color = kToggleBox;
-    GameObject* check = Anchored(box, "Check", {0.5f, 0.5f}, {90.0f, 90.0f});
+    GameObject* check = Placed(box, "Check", {0.5f, 0.5f}, {}, {90.0f, 90.0f});
     Image* checkImage = check->AddComponent<Image>();
     checkImage->color = kPlay;
     checkImage->raycastTarget = false;
@@ -308,13 +283,13 @@ GameObject* BuildPopups(GameObject* layer, Loader* loader)
         if (loaderRef)
             loaderRef->OnTogglePrivacy();
     });
-    GameObject* agree = Anchored(row, "Label", {0.5f, 0.5f}, {900.0f, 150.0f});
+    GameObject* agree = Placed(row, "Label", {0.5f, 0.5f}, {}, {900.0f, 150.0f});
     agree->transform().anchoredPosition = {60.0f, 0.0f};
-    AddLabel(agree, "I am a parent or carer, and I agree", 54, kInk, FontId::Text, TextAnchor::MiddleLeft);
+    AddLabel(agree, "I am a parent or carer, and I agree", 54, TextAnchor::MiddleLeft, kInk);
 
-    GameObject* play = Anchored(panel, kPrivacyAcceptButtonName, {0.5f, 0.13f}, {540.0f, 198.0f});
+    GameObject* play = Placed(panel, kPrivacyAcceptButtonName, {0.5f, 0.13f}, {}, {540.0f, 198.0f});
     AddPicture(play, "pictures/ui/button-yellow", kPlay);
-    AddLabel(Stretched(play, "Label"), "Play!", 96, kInk, FontId::Bold);
+    AddLabel(Stretched(play, "Label"), "Play!", 96, TextAnchor::MiddleCenter, kInk, true);
     play->AddComponent<Button>()->onClick.AddListener([loaderRef] {
         if (loaderRef)
             loaderRef->OnPlayClicked();

@@ -3,6 +3,8 @@
 #include <array>
 #include <sstream>
 
+#include "exams/DrawingField.h"
+#include "exams/ScreenParts.h"
 #include "platform/engine/Scene.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -21,6 +23,8 @@
 #include "recognition/core/GlyphMatch.h"
 
 using namespace Scrivio::InkMatch;
+using ScreenParts::AddLabel;
+using ScreenParts::Box;
 
 namespace
 {
@@ -57,18 +61,6 @@ const char* MethodName(Matching_Method method)
     return i >= 0 && i < static_cast<int>(kMethodNames.size()) ? kMethodNames[static_cast<std::size_t>(i)] : "None";
 }
 
-/// A child placed by its lower-left corner and size in the parent's units, pivot centred.
-GameObject* CreateBox(GameObject* parent, std::string name, float x, float y, float width, float height)
-{
-    GameObject* box = parent->CreateChild(std::move(name));
-    RectTransform& t = box->transform();
-    t.anchorMin = t.anchorMax = Vector2{0.0f, 0.0f};
-    t.pivot = Vector2{0.5f, 0.5f};
-    t.anchoredPosition = Vector2{x + width * 0.5f, y + height * 0.5f};
-    t.sizeDelta = Vector2{width, height};
-    return box;
-}
-
 /// A centred child of `size` in the parent's units.
 GameObject* CreateCentred(GameObject* parent, std::string name, Vector2 size)
 {
@@ -80,27 +72,10 @@ GameObject* CreateCentred(GameObject* parent, std::string name, Vector2 size)
     return child;
 }
 
-Text* AddLabel(GameObject* object, std::string text, int fontSize, TextAnchor alignment, Color color)
-{
-    Text* label = object->AddComponent<Text>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->alignment = alignment;
-    label->color = color;
-    label->raycastTarget = false;
-    return label;
-}
-
-struct LabContent
-{
-    DrawInputSettings settings;
-    std::shared_ptr<GlyphSet> glyphSet;
-};
-
 /// The field values and templates: the given settings, else the game's digit field, else the
 /// placeholder digits. Every failure is logged and the next source tried; with none the
 /// fields draw but never cast.
-LabContent LoadContent(const InkLabOptions& options)
+DrawingField::Content LoadContent(const InkLabOptions& options)
 {
     std::vector<std::filesystem::path> candidates;
     if (!options.settingsFile.empty())
@@ -111,45 +86,14 @@ LabContent LoadContent(const InkLabOptions& options)
         candidates.push_back(content / "recognition" / "digit-field.json");
         candidates.push_back(content / "ink" / "placeholder-field.json");
     }
-    for (const std::filesystem::path& path : candidates)
-    {
-        if (!std::filesystem::exists(path))
-            continue;
-        AssetResult<DrawInputSettings> settings = LoadDrawInputSettings(path);
-        if (!settings)
-        {
-            Log::Warning("ink-lab: " + settings.Error());
-            continue;
-        }
-        AssetResult<std::shared_ptr<GlyphSet>> set = settings.Value().LoadGlyphSetAsset();
-        if (!set)
-        {
-            Log::Warning("ink-lab: " + set.Error());
-            continue;
-        }
-        Log::Info("ink-lab templates " + path.string() + " (" + std::to_string(set.Value()->Length()) + " slots)");
-        return {settings.Value(), set.Value()};
-    }
-    Log::Warning("ink-lab: no digit templates found; the fields draw but do not cast");
-    return {};
-}
-
-/// The ink brush: content/ink/brush, or none (plain ribbons) without a device or picture.
-Material LoadBrush()
-{
-    Material brush;
-    brush.name = "Ink Brush";
-    GraphicsDevice* device = GraphicsDevice::Current();
-    if (!device)
-        return brush;
-    Expected<std::filesystem::path> picture = Resources::FindPicture("ink/brush");
-    if (!picture.HasValue())
-    {
-        Log::Warning("ink-lab: no brush picture; drawing plain ribbons");
-        return brush;
-    }
-    brush.mainTexture = device->LoadPicture(picture.Value(), 64, 64);
-    return brush;
+    std::erase_if(candidates, [](const std::filesystem::path& path) { return !std::filesystem::exists(path); });
+    DrawingField::Content loaded = DrawingField::LoadContent(candidates, "ink-lab");
+    if (loaded.glyphSet)
+        Log::Info("ink-lab templates " + loaded.source.string() + " (" + std::to_string(loaded.glyphSet->Length())
+            + " slots)");
+    else
+        Log::Warning("ink-lab: no digit templates found; the fields draw but do not cast");
+    return loaded;
 }
 
 std::shared_ptr<const AnimatorController> NumberAnimationController()
@@ -162,51 +106,26 @@ std::shared_ptr<const AnimatorController> NumberAnimationController()
 
 /// One drawing field with its ink, drawer, number label and recogniser.
 void BuildField(InkLab& lab, GameObject* parent, const std::string& name, float x, float y, float width, float height,
-    const LabContent& content, const Material& brush)
+    const DrawingField::Content& content, const Material& brush)
 {
-    GameObject* field = CreateBox(parent, name, x, y, width, height);
+    GameObject* field = Box(parent, name, x, y, width, height);
     field->AddComponent<Image>()->color = kFieldColor;
 
-    auto* input = field->AddComponent<GlyphDrawInput>();
-    content.settings.ApplyTo(input->core);
-    input->core.targetGlyphSet = content.glyphSet;
-    auto* press = field->AddComponent<PointerPressEvents>();
-
-    // The ink lives in the glyph box: normalizedGlyphSize of the field, centred, so stroke
-    // points in the field frame land where they were drawn.
-    const float glyphSize = input->core.normalizedGlyphSize;
-    const Vector2 inkSize{width * glyphSize, height * glyphSize};
-    auto makeInk = [&](const char* inkName, Color color) {
-        GameObject* ink = CreateCentred(field, inkName, inkSize);
-        auto* graphic = ink->AddComponent<RepeatStrokeGraphic>();
-        graphic->relativeWidth = kRelativeInkWidth * std::min(1.0f, height / width);
-        graphic->color = color;
-        graphic->raycastTarget = false;
-        return graphic;
-    };
-    StrokeGraphic* target = makeInk("TargetGlyph", kTemplateColor);
-    StrokeGraphic* current = makeInk("CurrentGlyph", kInkColor);
-    StrokeGraphic* stroke = makeInk("CurrentStroke", kInkColor);
+    const DrawingField::Ink ink = DrawingField::AddInk(field, Vector2{width, height}, content, brush,
+        DrawingField::InkLook{kRelativeInkWidth * std::min(1.0f, height / width), kTemplateColor, kInkColor});
 
     GameObject* labelObject = CreateCentred(field, "DrawnNumber", Vector2{width, height});
     Text* label = AddLabel(labelObject, "", static_cast<int>(std::min(width, height) * 0.8f), TextAnchor::MiddleCenter,
         kLabelColor);
     labelObject->AddComponent<Animator>()->SetController(NumberAnimationController());
 
-    auto* drawer = field->AddComponent<SampleGlyphDrawer>();
-    drawer->glyphInput = input;
-    drawer->targetGlyphGraphic = target;
-    drawer->currentGlyphGraphic = current;
-    drawer->currentStrokeGraphic = stroke;
-    drawer->defaultBrush = brush;
-
     auto* recognizer = field->AddComponent<RecognizeNumber>();
-    recognizer->glyphDrawInput = input;
+    recognizer->glyphDrawInput = ink.input;
     recognizer->drawnNumber = label;
     recognizer->numberDrawnListener = &lab;
     // The lab records the match first, so the verdict routine finds it.
-    lab.WatchField(name, input, recognizer);
-    recognizer->BindTo(*press);
+    lab.WatchField(name, ink.input, recognizer);
+    recognizer->BindTo(*ink.press);
 }
 
 } // namespace
@@ -216,7 +135,7 @@ void InkLab::WatchField(std::string fieldName, GlyphDrawInput* input, RecognizeN
     const std::size_t slot = fields.size();
     fields.push_back(Field{std::move(fieldName), input, recognizer, -1, nullptr});
     if (input)
-        input->OnGlyphCast().Add([this, slot](int index, GlyphMatchPtr match) {
+        input->OnGlyphCast().AddListener([this, slot](int index, GlyphMatchPtr match) {
             fields[slot].lastIndex = index;
             fields[slot].lastMatch = std::move(match);
         });
@@ -298,8 +217,8 @@ Routine InkLab::OnDrawn(RecognizeNumber* recognizeNumber, RecognitionType recogn
 
 void BuildInkLabScene(Scene& scene, const InkLabOptions& options)
 {
-    const LabContent content = LoadContent(options);
-    const Material brush = LoadBrush();
+    const DrawingField::Content content = LoadContent(options);
+    const Material brush = DrawingField::LoadBrush("ink-lab");
 
     GameObject* canvas = scene.CreateGameObject("Canvas");
     canvas->AddComponent<Canvas>();
@@ -307,13 +226,13 @@ void BuildInkLabScene(Scene& scene, const InkLabOptions& options)
     scene.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
 
     const Vector2 reference = CanvasScaler::kReferenceResolution;
-    GameObject* background = CreateBox(canvas, "Background", 0.0f, 0.0f, reference.x, reference.y);
+    GameObject* background = Box(canvas, "Background", 0.0f, 0.0f, reference.x, reference.y);
     background->AddComponent<Image>()->color = kBackground;
 
     auto* lab = canvas->AddComponent<InkLab>();
-    AddLabel(CreateBox(canvas, "Title", kMargin, 1880.0f, kFreeWidth, 120.0f), "Ink lab", 90, TextAnchor::MiddleLeft,
+    AddLabel(Box(canvas, "Title", kMargin, 1880.0f, kFreeWidth, 120.0f), "Ink lab", 90, TextAnchor::MiddleLeft,
         kTextColor);
-    lab->readout = AddLabel(CreateBox(canvas, "Readout", kMargin, 1700.0f, kFreeWidth, 140.0f),
+    lab->readout = AddLabel(Box(canvas, "Readout", kMargin, 1700.0f, kFreeWidth, 140.0f),
         std::string("method ") + MethodName(content.settings.matchingMethod), 48, TextAnchor::MiddleLeft, kTextColor);
 
     for (int i = 0; i < 3; ++i)
@@ -324,7 +243,7 @@ void BuildInkLabScene(Scene& scene, const InkLabOptions& options)
     const float buttonWidth = (kFreeWidth - 4.0f * kButtonGap) / 5.0f;
     for (int m = 0; m < 5; ++m)
     {
-        GameObject* object = CreateBox(canvas, std::string("Method ") + kMethodNames[static_cast<std::size_t>(m)],
+        GameObject* object = Box(canvas, std::string("Method ") + kMethodNames[static_cast<std::size_t>(m)],
             kMargin + static_cast<float>(m) * (buttonWidth + kButtonGap), kButtonBottom, buttonWidth, kButtonHeight);
         Image* face = object->AddComponent<Image>();
         face->color = m == static_cast<int>(content.settings.matchingMethod) ? kSelectedButtonColor : kButtonColor;

@@ -88,7 +88,7 @@ int TimeCasts(benchmark::State& state, const GlyphArray& slots, const GlyphPtr& 
     field.generator = method.generator;
     field.Start();
     int bestIndex = -2;
-    field.OnGlyphCast.Add([&](int index, GlyphMatchPtr) { bestIndex = index; });
+    field.OnGlyphCast.AddListener([&](int index, GlyphMatchPtr) { bestIndex = index; });
 
     for (auto _ : state)
     {
@@ -220,7 +220,7 @@ void BM_CastDigitField(benchmark::State& state, MethodCase method)
         return;
     const std::vector<GlyphPtr> drawings = DigitDrawings(*field->targetGlyphSet, field->sampleDistance);
     int matched = 0;
-    field->OnGlyphCast.Add([&](int index, GlyphMatchPtr) { matched += index >= 0; });
+    field->OnGlyphCast.AddListener([&](int index, GlyphMatchPtr) { matched += index >= 0; });
 
     std::size_t next = 0;
     for (auto _ : state)
@@ -250,7 +250,7 @@ void BM_CastScribble(benchmark::State& state, MethodCase method)
         points.push_back({coord(rng), coord(rng)});
     const GlyphPtr scribble = Glyph::CreateGlyph({std::make_shared<Stroke>(points)}, field->sampleDistance);
     int matched = 0;
-    field->OnGlyphCast.Add([&](int index, GlyphMatchPtr) { matched = index >= 0; });
+    field->OnGlyphCast.AddListener([&](int index, GlyphMatchPtr) { matched = index >= 0; });
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(field->Cast(scribble));

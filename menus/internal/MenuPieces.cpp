@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "menus/ButtonSound.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/device/GraphicsDevice.h"
 #include "platform/device/Screen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
@@ -83,4 +85,12 @@ Image* MenuPieces::AddPicture(GameObject* object, std::string_view name, std::st
     image->sprite = Sprite::FromTexture(texture, std::string(name));
     image->color = Color::white();
     return image;
+}
+
+Button* MenuPieces::AddButton(GameObject* object, Image* face, SoundContaner* tap)
+{
+    auto* button = object->AddComponent<Button>();
+    button->targetGraphic = face;
+    object->AddComponent<ButtonSound>()->soundContainer = tap;
+    return button;
 }

@@ -1,6 +1,6 @@
 #pragma once
 /// Small builders of the menu screens and panels: placed child rectangles, labels that take
-/// no pointer input and content pictures drawn at the window's scale.
+/// no pointer input, content pictures drawn at the window's scale and buttons with a tap sound.
 
 #include <string>
 #include <string_view>
@@ -9,8 +9,10 @@
 #include "platform/engine/Vector2.h"
 #include "platform/ui/TextAnchor.h"
 
+class Button;
 class GameObject;
 class Image;
+class SoundContaner;
 class Text;
 
 namespace MenuPieces
@@ -27,4 +29,6 @@ Text* AddLabel(GameObject* object, std::string text, int fontSize, TextAnchor al
 /// colour. Without a graphics device the image stays plain.
 Image* AddPicture(GameObject* object, std::string_view name, std::string_view screen, Color fallback,
     bool raycastTarget = false);
+/// A button on `object` that shows its presses on `face` and plays `tap` (none: silent).
+Button* AddButton(GameObject* object, Image* face, SoundContaner* tap);
 } // namespace MenuPieces

@@ -102,16 +102,16 @@ std::filesystem::path DrawInputSettings::GlyphSetPath() const
 {
     if (glyphSet.empty())
         return {};
-    AssetResult<std::filesystem::path> resolved = internal::ResolveAssetPath(glyphSet, baseDirectory);
+    Expected<std::filesystem::path> resolved = internal::ResolveAssetPath(glyphSet, baseDirectory);
     return resolved ? resolved.Value() : std::filesystem::path();
 }
 
-AssetResult<std::shared_ptr<GlyphSet>> DrawInputSettings::LoadGlyphSetAsset() const
+Expected<std::shared_ptr<GlyphSet>> DrawInputSettings::LoadGlyphSetAsset() const
 {
-    using Result = AssetResult<std::shared_ptr<GlyphSet>>;
+    using Result = Expected<std::shared_ptr<GlyphSet>>;
     if (glyphSet.empty())
         return Result::Failure("settings: no \"glyphSet\" is given");
-    AssetResult<std::filesystem::path> resolved = internal::ResolveAssetPath(glyphSet, baseDirectory);
+    Expected<std::filesystem::path> resolved = internal::ResolveAssetPath(glyphSet, baseDirectory);
     if (!resolved)
         return Result::Failure("settings: \"glyphSet\": " + resolved.Error());
     return LoadGlyphSet(resolved.Value());
@@ -135,11 +135,11 @@ void DrawInputSettings::ApplyTo(GlyphDrawCore& field) const
         field.SetMethod(matchingMethod);
 }
 
-AssetResult<DrawInputSettings> LoadDrawInputSettings(const std::filesystem::path& path)
+Expected<DrawInputSettings> LoadDrawInputSettings(const std::filesystem::path& path)
 {
-    using Result = AssetResult<DrawInputSettings>;
+    using Result = Expected<DrawInputSettings>;
     const std::string label = internal::FileLabel(path);
-    AssetResult<json> parsed = internal::ReadJsonFile(path);
+    Expected<json> parsed = internal::ReadJsonFile(path);
     if (!parsed)
         return Result::Failure(parsed.Error());
     const json& root = parsed.Value();
@@ -155,7 +155,7 @@ AssetResult<DrawInputSettings> LoadDrawInputSettings(const std::filesystem::path
          [&](const json& v) -> std::string {
              if (!v.is_string())
                  return "is " + internal::Describe(v) + ", not a path";
-             AssetResult<std::filesystem::path> resolved =
+             Expected<std::filesystem::path> resolved =
                  internal::ResolveAssetPath(v.get<std::string>(), settings.baseDirectory);
              if (!resolved)
                  return resolved.Error();
@@ -195,7 +195,7 @@ AssetResult<DrawInputSettings> LoadDrawInputSettings(const std::filesystem::path
         if (std::string problem = reader->second(value); !problem.empty())
             return Result::Failure(label + ": \"" + key + "\" " + problem);
     }
-    return Result::Success(std::move(settings));
+    return Result(std::move(settings));
 }
 
 } // namespace Scrivio::InkMatch

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "recognition/assets/AssetResult.h"
+#include "platform/storage/Expected.h"
 #include "recognition/core/GlyphDrawCore.h"
 
 namespace Scrivio::InkMatch
@@ -33,7 +33,7 @@ struct DrawInputSettings
     /// The glyph set path resolved against baseDirectory (empty when glyphSet is empty).
     std::filesystem::path GlyphSetPath() const;
     /// Loads the glyph set named by glyphSet.
-    AssetResult<std::shared_ptr<GlyphSet>> LoadGlyphSetAsset() const;
+    Expected<std::shared_ptr<GlyphSet>> LoadGlyphSetAsset() const;
     /// Copies the values into the field (not the glyph set). A field whose method is already
     /// built rebuilds it with the new values.
     void ApplyTo(GlyphDrawCore& field) const;
@@ -41,6 +41,6 @@ struct DrawInputSettings
 
 /// Reads a settings file. Missing keys keep their defaults; an unknown key, a value of the
 /// wrong type or out of range is an error naming the key.
-AssetResult<DrawInputSettings> LoadDrawInputSettings(const std::filesystem::path& path);
+Expected<DrawInputSettings> LoadDrawInputSettings(const std::filesystem::path& path);
 
 } // namespace Scrivio::InkMatch

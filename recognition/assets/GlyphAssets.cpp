@@ -31,9 +31,9 @@ bool ReadCoordinate(const json& value, float& out)
 }
 
 /// One glyph object; `where` names it in messages when it has no usable name yet.
-AssetResult<GlyphPtr> ParseGlyph(const json& node, const std::string& label, const std::string& where)
+Expected<GlyphPtr> ParseGlyph(const json& node, const std::string& label, const std::string& where)
 {
-    using Result = AssetResult<GlyphPtr>;
+    using Result = Expected<GlyphPtr>;
     if (!node.is_object())
         return Result::Failure(label + ": " + where + " is " + internal::Describe(node) + ", not an object");
     for (const auto& [key, value] : node.items())
@@ -102,14 +102,14 @@ AssetResult<GlyphPtr> ParseGlyph(const json& node, const std::string& label, con
     }
 
     if (kind == "number")
-        return Result::Success(std::make_shared<GlyphNumberExtension>(std::move(strokes), name, number));
-    return Result::Success(std::make_shared<Glyph>(std::move(strokes), name));
+        return Result(std::make_shared<GlyphNumberExtension>(std::move(strokes), name, number));
+    return Result(std::make_shared<Glyph>(std::move(strokes), name));
 }
 
 /// The glyphs of a parsed glyph file.
-AssetResult<GlyphArray> ParseGlyphFile(const json& root, const std::string& label)
+Expected<GlyphArray> ParseGlyphFile(const json& root, const std::string& label)
 {
-    using Result = AssetResult<GlyphArray>;
+    using Result = Expected<GlyphArray>;
     if (!root.is_object())
         return Result::Failure(label + ": the file holds " + internal::Describe(root) +
                                ", not a glyph object or {\"glyphs\": [...]}");
@@ -117,11 +117,11 @@ AssetResult<GlyphArray> ParseGlyphFile(const json& root, const std::string& labe
     const auto listIt = root.find("glyphs");
     if (listIt == root.end())
     {
-        AssetResult<GlyphPtr> one = ParseGlyph(root, label, "the glyph");
+        Expected<GlyphPtr> one = ParseGlyph(root, label, "the glyph");
         if (!one)
             return Result::Failure(one.Error());
         glyphs.push_back(one.Value());
-        return Result::Success(std::move(glyphs));
+        return Result(std::move(glyphs));
     }
     for (const auto& [key, value] : root.items())
     {
@@ -132,12 +132,12 @@ AssetResult<GlyphArray> ParseGlyphFile(const json& root, const std::string& labe
         return Result::Failure(label + ": \"glyphs\" is " + internal::Describe(*listIt) + ", not an array");
     for (std::size_t k = 0; k < listIt->size(); ++k)
     {
-        AssetResult<GlyphPtr> glyph = ParseGlyph((*listIt)[k], label, "glyph " + std::to_string(k + 1));
+        Expected<GlyphPtr> glyph = ParseGlyph((*listIt)[k], label, "glyph " + std::to_string(k + 1));
         if (!glyph)
             return Result::Failure(glyph.Error());
         glyphs.push_back(glyph.Value());
     }
-    return Result::Success(std::move(glyphs));
+    return Result(std::move(glyphs));
 }
 
 /// Adds glyphs to the name table; an error message when a name is taken.
@@ -197,30 +197,30 @@ bool AllFinite(const Glyph& glyph)
 
 } // namespace
 
-AssetResult<GlyphArray> LoadGlyphs(const std::filesystem::path& path)
+Expected<GlyphArray> LoadGlyphs(const std::filesystem::path& path)
 {
-    AssetResult<json> root = internal::ReadJsonFile(path);
+    Expected<json> root = internal::ReadJsonFile(path);
     if (!root)
-        return AssetResult<GlyphArray>::Failure(root.Error());
+        return Expected<GlyphArray>::Failure(root.Error());
     return ParseGlyphFile(root.Value(), internal::FileLabel(path));
 }
 
-AssetResult<GlyphPtr> LoadGlyph(const std::filesystem::path& path)
+Expected<GlyphPtr> LoadGlyph(const std::filesystem::path& path)
 {
-    AssetResult<GlyphArray> glyphs = LoadGlyphs(path);
+    Expected<GlyphArray> glyphs = LoadGlyphs(path);
     if (!glyphs)
-        return AssetResult<GlyphPtr>::Failure(glyphs.Error());
+        return Expected<GlyphPtr>::Failure(glyphs.Error());
     if (glyphs.Value().size() != 1)
-        return AssetResult<GlyphPtr>::Failure(internal::FileLabel(path) + ": the file holds " +
+        return Expected<GlyphPtr>::Failure(internal::FileLabel(path) + ": the file holds " +
                                               std::to_string(glyphs.Value().size()) + " glyphs, expected one");
-    return AssetResult<GlyphPtr>::Success(glyphs.Value().front());
+    return Expected<GlyphPtr>(glyphs.Value().front());
 }
 
-AssetResult<std::shared_ptr<GlyphSet>> LoadGlyphSet(const std::filesystem::path& path)
+Expected<std::shared_ptr<GlyphSet>> LoadGlyphSet(const std::filesystem::path& path)
 {
-    using Result = AssetResult<std::shared_ptr<GlyphSet>>;
+    using Result = Expected<std::shared_ptr<GlyphSet>>;
     const std::string label = internal::FileLabel(path);
-    AssetResult<json> parsed = internal::ReadJsonFile(path);
+    Expected<json> parsed = internal::ReadJsonFile(path);
     if (!parsed)
         return Result::Failure(parsed.Error());
     const json& root = parsed.Value();
@@ -250,11 +250,11 @@ AssetResult<std::shared_ptr<GlyphSet>> LoadGlyphSet(const std::filesystem::path&
             if (!entry.is_string())
                 return Result::Failure(label + ": an entry of \"glyphFiles\" is " + internal::Describe(entry) +
                                        ", not a path");
-            AssetResult<std::filesystem::path> resolved =
+            Expected<std::filesystem::path> resolved =
                 internal::ResolveAssetPath(entry.get<std::string>(), path.parent_path());
             if (!resolved)
                 return Result::Failure(label + ": \"glyphFiles\": " + resolved.Error());
-            AssetResult<GlyphArray> glyphs = LoadGlyphs(resolved.Value());
+            Expected<GlyphArray> glyphs = LoadGlyphs(resolved.Value());
             if (!glyphs)
                 return Result::Failure(glyphs.Error());
             if (std::string clash = AddToLibrary(library, glyphs.Value(), label); !clash.empty())
@@ -268,7 +268,7 @@ AssetResult<std::shared_ptr<GlyphSet>> LoadGlyphSet(const std::filesystem::path&
         GlyphArray inlineGlyphs;
         for (std::size_t k = 0; k < it->size(); ++k)
         {
-            AssetResult<GlyphPtr> glyph = ParseGlyph((*it)[k], label, "library glyph " + std::to_string(k + 1));
+            Expected<GlyphPtr> glyph = ParseGlyph((*it)[k], label, "library glyph " + std::to_string(k + 1));
             if (!glyph)
                 return Result::Failure(glyph.Error());
             inlineGlyphs.push_back(glyph.Value());
@@ -298,10 +298,10 @@ AssetResult<std::shared_ptr<GlyphSet>> LoadGlyphSet(const std::filesystem::path&
             return Result::Failure(label + ": glyph '" + slot.get<std::string>() + "' is not defined");
         slots.push_back(found->second);
     }
-    return Result::Success(std::make_shared<GlyphSet>(std::move(slots), std::move(name)));
+    return Result(std::make_shared<GlyphSet>(std::move(slots), std::move(name)));
 }
 
-AssetStatus SaveGlyphSet(const std::filesystem::path& path, const GlyphSet& set, bool embedGlyphs)
+Status SaveGlyphSet(const std::filesystem::path& path, const GlyphSet& set, bool embedGlyphs)
 {
     const std::string label = internal::FileLabel(path);
 
@@ -322,7 +322,7 @@ AssetStatus SaveGlyphSet(const std::filesystem::path& path, const GlyphSet& set,
         if (known == names.end())
         {
             if (!AllFinite(*glyph))
-                return {label + ": glyph '" + glyph->name + "' has a point that is not a finite number"};
+                return Status::Failure(label + ": glyph '" + glyph->name + "' has a point that is not a finite number");
             const std::string base = glyph->name.empty() ? "glyph_" + std::to_string(k) : glyph->name;
             std::string unique = base;
             for (int suffix = 2; taken.count(unique); ++suffix)
@@ -347,13 +347,13 @@ AssetStatus SaveGlyphSet(const std::filesystem::path& path, const GlyphSet& set,
         json glyphRoot = json::object();
         glyphRoot["glyphs"] = std::move(library);
         if (std::string problem = internal::WriteFileAtomically(glyphPath, glyphRoot.dump(2, ' ', false, json::error_handler_t::replace) + "\n"); !problem.empty())
-            return {internal::FileLabel(glyphPath) + ": " + problem};
+            return Status::Failure(internal::FileLabel(glyphPath) + ": " + problem);
         root["glyphFiles"] = json::array({glyphFile});
     }
     root["glyphs"] = std::move(slots);
     if (std::string problem = internal::WriteFileAtomically(path, root.dump(2, ' ', false, json::error_handler_t::replace) + "\n"); !problem.empty())
-        return {label + ": " + problem};
-    return {};
+        return Status::Failure(label + ": " + problem);
+    return Status::Ok();
 }
 
 } // namespace Scrivio::InkMatch

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "recognition/assets/AssetResult.h"
+#include "platform/storage/Expected.h"
 #include "recognition/core/Glyph.h"
 #include "recognition/core/GlyphSet.h"
 
@@ -18,17 +18,17 @@ namespace Scrivio::InkMatch
 constexpr std::uintmax_t kMaxAssetFileBytes = 32u * 1024u * 1024u;
 
 /// All glyphs of a glyph file (one glyph object or {"glyphs": [...]}), in file order.
-AssetResult<GlyphArray> LoadGlyphs(const std::filesystem::path& path);
+Expected<GlyphArray> LoadGlyphs(const std::filesystem::path& path);
 /// The one glyph of a glyph file; an error when the file holds another number of glyphs.
-AssetResult<GlyphPtr> LoadGlyph(const std::filesystem::path& path);
+Expected<GlyphPtr> LoadGlyph(const std::filesystem::path& path);
 /// A glyph set: the glyphs of its glyphFiles (relative to the set file) and its inline
 /// library, placed into its ordered slots by name (null = empty slot).
-AssetResult<std::shared_ptr<GlyphSet>> LoadGlyphSet(const std::filesystem::path& path);
+Expected<std::shared_ptr<GlyphSet>> LoadGlyphSet(const std::filesystem::path& path);
 
 /// Writes the set. With embedGlyphs every glyph goes into the file's "library" (one
 /// self-contained file); otherwise into "<stem>-glyphs.json" beside it, named in "glyphFiles".
 /// Glyphs without a name or with a name another glyph already uses get a unique one. The file
 /// is replaced only once it is completely written.
-AssetStatus SaveGlyphSet(const std::filesystem::path& path, const GlyphSet& set, bool embedGlyphs = true);
+Status SaveGlyphSet(const std::filesystem::path& path, const GlyphSet& set, bool embedGlyphs = true);
 
 } // namespace Scrivio::InkMatch

@@ -22,9 +22,9 @@ class GlyphDrawInput : public ComponentOf<GlyphDrawInput>,
                        public IPointerClickHandler
 {
 public:
-    using CastEvent = CallbackList<int, GlyphMatchPtr>;
-    using StrokeDraw = CallbackList<const StrokeArray*>;
-    using PointDraw = CallbackList<const std::vector<Vec2>*>;
+    using CastEvent = Event<int, GlyphMatchPtr>;
+    using StrokeDraw = Event<const StrokeArray*>;
+    using PointDraw = Event<const std::vector<Vec2>*>;
 
     // The ink a field keeps is bounded, so a child scribbling on without a pause long enough
     // for a cast neither slows the frame (drawing the ink costs in proportion to it) nor fills

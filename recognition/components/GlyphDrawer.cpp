@@ -20,11 +20,6 @@ void GlyphDrawer::Start()
     _subscription.Subscribe(*input, *this);
 }
 
-void GlyphDrawer::OnDestroy()
-{
-    _subscription.Unsubscribe(glyphInput.get());
-}
-
 void GlyphDrawer::OnPointDraw(const std::vector<Vec2>* points)
 {
     if (castedGlyphGraphic)

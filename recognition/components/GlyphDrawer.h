@@ -34,7 +34,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     Routine MorphRoutine(Scrivio::InkMatch::GlyphMatchPtr match);

@@ -78,12 +78,6 @@ void SampleGlyphDrawer::Start()
     _subscription.Subscribe(*input, *this);
 }
 
-void SampleGlyphDrawer::OnDestroy()
-{
-    // The handlers hold this drawer; an input that outlives it must not call them.
-    _subscription.Unsubscribe(glyphInput.get());
-}
-
 void SampleGlyphDrawer::OnPointDraw(const std::vector<Vec2>* points)
 {
     StrokeGraphic* graphic = currentStrokeGraphic.get();

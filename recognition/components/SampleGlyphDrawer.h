@@ -71,7 +71,6 @@ protected:
 
     void OnEnable() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     Routine MorphRoutine(Scrivio::InkMatch::GlyphMatchPtr match);

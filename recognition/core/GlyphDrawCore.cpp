@@ -75,7 +75,7 @@ void GlyphDrawCore::Drag(Vec2 point, bool inside)
             m -= sampleDistance;
         }
     }
-    if (OnPointDraw.HasHandlers())
+    if (OnPointDraw.ListenerCount() > 0)
     {
         std::vector<Vec2> shown(*stroke);
         shown.push_back(point);
@@ -99,7 +99,7 @@ void GlyphDrawCore::EndDrag(Vec2 point, bool inside)
         strokeList.emplace();
     strokeList->push_back(std::make_shared<Stroke>(std::move(*stroke)));
     stroke.reset();
-    if (OnStrokeDraw.HasHandlers())
+    if (OnStrokeDraw.ListenerCount() > 0)
     {
         const StrokeArray strokes(*strokeList);
         OnStrokeDraw.Invoke(&strokes);

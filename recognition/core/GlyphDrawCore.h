@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "recognition/core/CallbackList.h"
+#include "platform/event/Event.h"
 #include "recognition/core/Forward.h"
 #include "recognition/core/GlyphSet.h"
 #include "recognition/core/MatchingMethod.h"
@@ -130,11 +130,11 @@ public:
     std::string objectName;                   ///< names the cast glyph "NewGlyph [objectName]"
 
     /// Raised after every matched cast: the best slot and its match, or (-1, nullptr).
-    CallbackList<int, GlyphMatchPtr> OnGlyphCast;
+    Event<int, GlyphMatchPtr> OnGlyphCast;
     /// Told when a stroke is finished (all pending strokes); nullptr = drop what is shown.
-    CallbackList<const StrokeArray*> OnStrokeDraw;
+    Event<const StrokeArray*> OnStrokeDraw;
     /// Told while a stroke is drawn (its points plus the finger); nullptr = drop what is shown.
-    CallbackList<const std::vector<Vec2>*> OnPointDraw;
+    Event<const std::vector<Vec2>*> OnPointDraw;
 
     GlyphPtr castedGlyph;       ///< glyph of the last cast
     GlyphMatchPtr currentMatch; ///< best match of the last cast, nullptr when nothing matched

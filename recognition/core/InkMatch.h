@@ -3,7 +3,7 @@
 /// and the engine-independent drawing input.
 
 #include "recognition/core/ArgumentError.h"
-#include "recognition/core/CallbackList.h"
+#include "platform/event/Event.h"
 #include "recognition/core/DTWNode.h"
 #include "recognition/core/Glyph.h"
 #include "recognition/core/GlyphDrawCore.h"

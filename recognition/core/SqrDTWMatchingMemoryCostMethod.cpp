@@ -37,10 +37,6 @@ float SqrDTWMatchingMemoryCostMethod::PricePath(const std::vector<int>& a, const
 // The path is the squared-distance optimum; only its price changes.
 std::optional<GlyphMatch::StrokeMatch> SqrDTWMatchingMemoryCostMethod::GetStrokeMatch()
 {
-    const int n = srcStroke->Length();
-    const int m = tgtStroke->Length();
-    if (n < 2 || m < 2)
-        return std::nullopt;
     float unused = 0.0f;
     bool direct = false;
     FillDTW(nullptr, unused, direct);
@@ -73,8 +69,6 @@ SqrDTWMatchingMemoryCostMethod::BoundStrokeMatch(const CostLimit& limit)
 {
     const int n = srcStroke->Length();
     const int m = tgtStroke->Length();
-    if (n < 2 || m < 2)
-        return std::nullopt;
     const int cells = n + m - 1;
     TableLimit tableLimit;
     tableLimit.limit = &limit;

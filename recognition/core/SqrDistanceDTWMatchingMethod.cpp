@@ -502,8 +502,6 @@ std::optional<GlyphMatch::StrokeMatch> SqrDistanceDTWMatchingMethod::GetStrokeMa
 {
     const int n = srcStroke->Length();
     const int m = tgtStroke->Length();
-    if (n < 2 || m < 2)
-        return std::nullopt;
     float unused = 0.0f;
     bool direct = false;
     FillDTW(nullptr, unused, direct);
@@ -524,8 +522,6 @@ SqrDistanceDTWMatchingMethod::BoundStrokeMatch(const CostLimit& limit)
 {
     const int n = srcStroke->Length();
     const int m = tgtStroke->Length();
-    if (n < 2 || m < 2)
-        return std::nullopt;
     TableLimit tableLimit;
     tableLimit.limit = &limit;
     tableLimit.weight = static_cast<float>(n + m - 1);

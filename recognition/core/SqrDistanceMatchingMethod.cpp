@@ -100,9 +100,6 @@ std::optional<GlyphMatch::StrokeMatch> SqrDistanceMatchingMethod::GetStrokeMatch
     const Stroke& s = *srcStroke;
     const Stroke& t = *tgtStroke;
     const int n = s.Length();
-    const int m = t.Length();
-    if (n < 2 || m < 2)
-        return std::nullopt;
 
     const SqrStep step{s.points.data(), t.points.data()};
     const float directStart = Vec2::SqrDistance(s[0], t[0]);
@@ -117,8 +114,6 @@ SqrDistanceMatchingMethod::BoundStrokeMatch(const CostLimit& limit)
 {
     const Stroke& s = *srcStroke;
     const Stroke& t = *tgtStroke;
-    if (s.Length() < 2 || t.Length() < 2)
-        return std::nullopt;
     const WalkRace race = RaceWalks(s, t, [&limit](float cost, float weight) { return limit.Reached(cost, weight); });
     return StrokeCostBound{race.cost, race.weight};
 }

@@ -41,8 +41,6 @@ std::optional<GlyphMatch::StrokeMatch> SqrMemoryMatchingMethod::GetStrokeMatch()
     const Stroke& t = *tgtStroke;
     const int n = s.Length();
     const int m = t.Length();
-    if (n < 2 || m < 2)
-        return std::nullopt;
 
     const MemoryStep step{*this, s, t};
     return internal::CheaperGreedyWalk(srcStroke, tgtStroke, step.DirectStart(n, m), step.ReversedStart(n, m), step);
@@ -55,8 +53,6 @@ std::optional<StrokeToStrokeMatchingMethod::StrokeCostBound> SqrMemoryMatchingMe
     const Stroke& t = *tgtStroke;
     const int n = s.Length();
     const int m = t.Length();
-    if (n < 2 || m < 2)
-        return std::nullopt;
     const MemoryStep step{*this, s, t};
     internal::GreedyWalker direct(n, m, false, step.DirectStart(n, m));
     internal::GreedyWalker reversed(n, m, true, step.ReversedStart(n, m));

@@ -40,6 +40,18 @@ GlyphMatchPtr StrokeToStrokeMatchingMethod::Match(const GlyphPtr& src, const Gly
     return std::make_shared<GlyphMatch>(src, tgt, std::move(matches), cost, threshold);
 }
 
+bool StrokeToStrokeMatchingMethod::StrokesPairable() const
+{
+    return srcStroke && tgtStroke && srcStroke->Length() >= 2 && tgtStroke->Length() >= 2;
+}
+
+std::optional<GlyphMatch::StrokeMatch> StrokeToStrokeMatchingMethod::PairStrokes()
+{
+    if (!StrokesPairable())
+        return std::nullopt;
+    return GetStrokeMatch();
+}
+
 std::optional<std::vector<int>> StrokeToStrokeMatchingMethod::MatchStrokes(const Glyph& src, const Glyph& tgt)
 {
     if (src.Length() != tgt.Length())
@@ -53,9 +65,7 @@ std::optional<std::vector<int>> StrokeToStrokeMatchingMethod::MatchStrokes(const
         {
             srcStroke = src[i];
             tgtStroke = tgt[j];
-            std::optional<StrokeMatch> match;
-            if (srcStroke && tgtStroke)
-                match = GetStrokeMatch();
+            std::optional<StrokeMatch> match = PairStrokes();
             if (!match)
             {
                 srcStroke = nullptr;
@@ -318,7 +328,7 @@ bool StrokeToStrokeMatchingMethod::CannotBeat(const Glyph& src, const Glyph& tgt
             srcStroke = src[i];
             tgtStroke = tgt[j];
             std::optional<StrokeCostBound> bound;
-            if (srcStroke && tgtStroke)
+            if (StrokesPairable())
             {
                 CostLimit limit;
                 limit.bounds = &bounds;

@@ -67,9 +67,16 @@ protected:
         int col = 0;
     };
 
-    /// Pairs srcStroke with tgtStroke (set by MatchStrokes), or nullopt.
+    /// Whether srcStroke and tgtStroke can be paired at all: both present, of 2 points or more.
+    bool StrokesPairable() const;
+    /// Pairs srcStroke with tgtStroke (set by MatchStrokes): nullopt when they are not
+    /// pairable, else GetStrokeMatch.
+    std::optional<StrokeMatch> PairStrokes();
+
+    /// Pairs srcStroke with tgtStroke, both of 2 points or more, or nullopt.
     virtual std::optional<StrokeMatch> GetStrokeMatch() = 0;
-    /// Bounds the pairing of srcStroke with tgtStroke (both present) without building it; may
+    /// Bounds the pairing of srcStroke with tgtStroke (both of 2 points or more; MultiMatch asks
+    /// for no other) without building it; may
     /// stop refining as soon as `limit.Reached` holds for its bound. When the pairing can still
     /// turn out one of a few ways (two walks, say), it may also stop once `limit.Reached` holds
     /// for a bound of each, and return any one of those bounds: every stroke assignment through

@@ -46,6 +46,8 @@ TEST(CommandLine, GoodFlags)
 
     EXPECT_DOUBLE_EQ(*Parse({"--headless"}).options.FixedStep(), 1.0 / 60.0);
     EXPECT_TRUE(Parse({"--help"}).options.help);
+    EXPECT_TRUE(Parse({"--headless", "-h"}).options.help);
+    EXPECT_EQ(Parse({"--scene", "-h"}).options.scene, "-h") << "a value, not the help flag";
     EXPECT_EQ(Parse({"--seed", "1", "--seed", "2"}).options.seed, 2u) << "the last of a repeated flag wins";
 }
 
@@ -59,6 +61,8 @@ TEST(CommandLine, BadFlagsAreRefusedWithAReason)
     const Case cases[] = {
         {{"--bogus"}, "unknown flag --bogus"},
         {{"-x"}, "unknown flag -x"},
+        {{"-headless"}, "unknown flag -headless"},
+        {{"-hx"}, "unknown flag -hx"},
         {{"stray"}, "unexpected argument"},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames="}, "--frames needs a value"},
@@ -92,6 +96,13 @@ TEST(CommandLine, BadFlagsAreRefusedWithAReason)
         {{"--database-url", "http://"}, "--database-url needs an http or https address"},
         {{"--services-fail", "network"}, "--services-fail needs dependency, signin"},
         {{"--link", "file:///etc/passwd"}, "--link needs an http or https address"},
+        {{"--autoplay-age", "100"}, "--autoplay-age needs a whole number from 0 to 99"},
+        {{"--autoplay-age", "six"}, "--autoplay-age needs a whole number from 0 to 99"},
+        {{"--autoplay-skip-test-after", "-1"}, "--autoplay-skip-test-after needs a whole number"},
+        {{"--autoplay-skip-test-after"}, "--autoplay-skip-test-after needs a value"},
+        {{"--autoplay-shop=no"}, "--autoplay-shop takes no value"},
+        {{"--headless", "--frames", "2", "--bogus=1"}, "unknown flag --bogus=1"},
+        {{"--"}, "unknown flag --"},
     };
     for (const Case& c : cases)
     {
@@ -115,6 +126,23 @@ TEST(CommandLine, ScreenFlagsAndTheWindowBounds)
     EXPECT_EQ(parsed.options.windowHeight, 8192);
 }
 
+TEST(CommandLine, RobotFlags)
+{
+    EXPECT_EQ(Parse({}).options.autoplayAge, 6);
+    EXPECT_FALSE(Parse({}).options.autoplaySkipTestAfter);
+    const ParsedCommandLine parsed = Parse({"--autoplay", "ink.unipen", "--autoplay-age", "0",
+        "--autoplay-skip-test-after=0", "--autoplay-mistakes", "0.5", "--autoplay-parent", "--autoplay-shop"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.options.autoplay, "ink.unipen");
+    EXPECT_EQ(parsed.options.autoplayAge, 0);
+    EXPECT_EQ(parsed.options.autoplaySkipTestAfter, 0);
+    EXPECT_DOUBLE_EQ(parsed.options.autoplayMistakes, 0.5);
+    EXPECT_TRUE(parsed.options.autoplayParent);
+    EXPECT_TRUE(parsed.options.autoplayShop);
+    EXPECT_EQ(Parse({"--autoplay-age=99"}).options.autoplayAge, 99);
+    EXPECT_EQ(Parse({"--scene", "--headless"}).options.scene, "--headless") << "a value may look like a flag";
+}
+
 TEST(CommandLine, ServiceFlags)
 {
     const ParsedCommandLine parsed = Parse({"--database-url", "http://127.0.0.1:8123", "--services-fail", "signin",
@@ -129,7 +157,8 @@ TEST(CommandLine, UsageNamesEveryFlag)
 {
     const std::string usage = Usage();
     for (const char* flag : {"--headless", "--frames", "--dt", "--screenshot", "--replay", "--scene", "--data-dir",
-             "--seed", "--window", "--database-url", "--services-fail", "--link", "--help"})
+             "--seed", "--window", "--database-url", "--services-fail", "--link", "--autoplay-age", "--autoplay-skip-test-after",
+             "--help"})
     {
         SCOPED_TRACE(flag);
         EXPECT_NE(usage.find(flag), std::string::npos);

@@ -8,14 +8,10 @@
 #include "exams/NotebookExamLayout.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
-#include "platform/device/FrameRenderer.h"
-#include "platform/device/PointerInput.h"
-#include "platform/device/Screen.h"
-#include "platform/sdl/SdlGraphicsDevice.h"
 #include "platform/sdl/SdlPng.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"
-#include "tests/support/HeadlessScene.h"
+#include "tests/support/SdlHeadlessScene.h"
 
 #include <gtest/gtest.h>
 
@@ -63,16 +59,13 @@ class GameScenePictureTest : public ::testing::TestWithParam<std::pair<int, int>
 protected:
     void TearDown() override
     {
-        scene.reset();
-        GraphicsDevice::SetCurrent(nullptr);
-        device.reset();
+        sdl.Close();
         SetGameSceneStartLesson("");
         Resources::SetContentFolder({});
         SettingsStore::Install(nullptr);
     }
 
-    std::unique_ptr<SdlGraphicsDevice> device;
-    std::unique_ptr<HeadlessScene> scene;
+    SdlHeadlessScene sdl;
 };
 } // namespace
 
@@ -80,20 +73,14 @@ TEST_P(GameScenePictureTest, TheExamScreenFitsTheWindow)
 {
     const auto [width, height] = GetParam();
     std::string error;
-    device = SdlGraphicsDevice::CreateHeadless(width, height, error);
-    ASSERT_NE(device, nullptr) << error;
-    GraphicsDevice::SetCurrent(device.get());
-    Screen::Set(ScreenInfo{width, height, 96.0f});
-    PointerQueue::Main().Clear();
     Resources::SetContentFolder(kContent);
     SettingsStore::Install(SettingsStore::InMemory());
-    scene = std::make_unique<HeadlessScene>();
-    scene->engine.SetRenderStage([this] { FrameRenderer::Render(*device); });
+    ASSERT_TRUE(sdl.Open(width, height, error)) << error;
     SetGameSceneStartLesson("add-within-20"); // two answer boxes
-    scene->Load([](Scene& s) { BuildGameScene(s); }, "game");
-    scene->StepSeconds(1.0f);
+    sdl.scene().Load([](Scene& s) { BuildGameScene(s); }, "game");
+    sdl.scene().StepSeconds(1.0f);
 
-    const FrameImage image = device->ReadPixels();
+    const FrameImage image = sdl.device().ReadPixels();
     std::string saveError;
     SavePng(image, "exam-screen-" + std::to_string(width) + "x" + std::to_string(height) + ".png", saveError);
 

@@ -13,14 +13,14 @@ TEST(Replay, ReadsAGoodFile)
         {"t": 0.5, "type": "move", "x": 800.5, "y": 1000},
         {"t": 1, "type": "up", "x": 800, "y": 1000, "note": "extra keys are ignored"}
     ])", "clicks.json");
-    ASSERT_TRUE(file.ok()) << file.error;
-    ASSERT_EQ(file.events.size(), 3u);
-    EXPECT_EQ(file.events[0].type, PointerEventType::Down);
-    EXPECT_EQ(file.events[1].type, PointerEventType::Move);
-    EXPECT_FLOAT_EQ(file.events[1].x, 800.5f);
-    EXPECT_EQ(file.events[2].type, PointerEventType::Up);
-    EXPECT_DOUBLE_EQ(file.events[2].t, 1.0);
-    EXPECT_TRUE(ParseReplay("[]", "empty.json").ok());
+    ASSERT_TRUE(file.HasValue()) << file.Error();
+    ASSERT_EQ(file.Value().size(), 3u);
+    EXPECT_EQ(file.Value()[0].type, PointerEventType::Down);
+    EXPECT_EQ(file.Value()[1].type, PointerEventType::Move);
+    EXPECT_FLOAT_EQ(file.Value()[1].x, 800.5f);
+    EXPECT_EQ(file.Value()[2].type, PointerEventType::Up);
+    EXPECT_DOUBLE_EQ(file.Value()[2].t, 1.0);
+    EXPECT_TRUE(ParseReplay("[]", "empty.json").HasValue());
 }
 
 TEST(Replay, RefusesBadFilesNamingTheEvent)
@@ -50,9 +50,9 @@ TEST(Replay, RefusesBadFilesNamingTheEvent)
     {
         SCOPED_TRACE(c.json);
         const ReplayFile file = ParseReplay(c.json, "r.json");
-        EXPECT_FALSE(file.ok());
-        EXPECT_NE(file.error.find(c.message), std::string::npos) << file.error;
-        EXPECT_EQ(file.error.find('\n'), std::string::npos) << "the error is one line";
+        EXPECT_FALSE(file.HasValue());
+        EXPECT_NE(file.Error().find(c.message), std::string::npos) << file.Error();
+        EXPECT_EQ(file.Error().find('\n'), std::string::npos) << "the error is one line";
     }
 }
 
@@ -61,11 +61,11 @@ TEST(Replay, LoadsFromDiskAndRefusesMissingFiles)
     const auto folder = std::filesystem::temp_directory_path() / ("inkfish-replay-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "good.json") << R"([{"t": 0, "type": "down", "x": 1, "y": 2}])";
-    EXPECT_TRUE(LoadReplay(folder / "good.json").ok());
+    EXPECT_TRUE(LoadReplay(folder / "good.json").HasValue());
     const ReplayFile missing = LoadReplay(folder / "missing.json");
-    EXPECT_FALSE(missing.ok());
-    EXPECT_NE(missing.error.find("missing.json: cannot read the replay file"), std::string::npos);
-    EXPECT_FALSE(LoadReplay(folder).ok()) << "a folder is not a replay file";
+    EXPECT_FALSE(missing.HasValue());
+    EXPECT_NE(missing.Error().find("missing.json: cannot read the replay file"), std::string::npos);
+    EXPECT_FALSE(LoadReplay(folder).HasValue()) << "a folder is not a replay file";
     std::filesystem::remove_all(folder);
 }
 

@@ -35,11 +35,11 @@ std::shared_ptr<ExamInfo> AdditionExam(std::string name, int left, int right, in
 
 std::shared_ptr<GlyphSet> LoadDigitTemplates()
 {
-    AssetResult<DrawInputSettings> settings = LoadDrawInputSettings(kContent / "recognition" / "digit-field.json");
+    Expected<DrawInputSettings> settings = LoadDrawInputSettings(kContent / "recognition" / "digit-field.json");
     EXPECT_TRUE(settings) << settings.Error();
     if (!settings)
         return nullptr;
-    AssetResult<std::shared_ptr<GlyphSet>> set = settings.Value().LoadGlyphSetAsset();
+    Expected<std::shared_ptr<GlyphSet>> set = settings.Value().LoadGlyphSetAsset();
     EXPECT_TRUE(set) << set.Error();
     return set ? set.Value() : nullptr;
 }

@@ -116,7 +116,7 @@ TEST_F(PersonalHandwritingTest, AFieldReadsALearnedShapeAndTheStoreKeepsItAcross
     field.matchingMethod = Matching_Method::SqrDistanceMatchingMethod;
     int index = -2;
     GlyphMatchPtr match;
-    field.OnGlyphCast.Add([&](int i, GlyphMatchPtr m) {
+    field.OnGlyphCast.AddListener([&](int i, GlyphMatchPtr m) {
         index = i;
         match = std::move(m);
     });

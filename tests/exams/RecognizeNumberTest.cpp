@@ -85,7 +85,7 @@ protected:
             input = field->AddComponent<GlyphDrawInput>();
             input->core.matchingMethod = Matching_Method::SqrDistanceMatchingMethod;
             input->core.targetGlyphSet = std::make_shared<GlyphSet>(GlyphArray{Digit(1)});
-            input->OnGlyphCast().Add([this](int, GlyphMatchPtr) { ++casts; });
+            input->OnGlyphCast().AddListener([this](int, GlyphMatchPtr) { ++casts; });
             auto* press = field->AddComponent<PointerPressEvents>();
 
             GameObject* labelObject = field->CreateChild("DrawnNumber");
@@ -238,8 +238,8 @@ TEST_F(RecognizeNumberTest, ClearDrawingWipesTheFieldAndDropsTheVerdict)
 {
     int pointClears = 0;
     int strokeClears = 0;
-    input->OnPointDraw().Add([&](const std::vector<Vec2>* points) { pointClears += points ? 0 : 1; });
-    input->OnStrokeDraw().Add([&](const StrokeArray* strokes) { strokeClears += strokes ? 0 : 1; });
+    input->OnPointDraw().AddListener([&](const std::vector<Vec2>* points) { pointClears += points ? 0 : 1; });
+    input->OnStrokeDraw().AddListener([&](const StrokeArray* strokes) { strokeClears += strokes ? 0 : 1; });
 
     // During the countdown: the cast finds nothing to cast.
     DrawVertical();
@@ -273,9 +273,9 @@ TEST_F(RecognizeNumberTest, ActivationHidesTheNumber)
 
 TEST_F(RecognizeNumberTest, ADestroyedRecogniserIsNoLongerCalled)
 {
-    const std::size_t before = input->OnGlyphCast().HandlerCount();
+    const std::size_t before = input->OnGlyphCast().ListenerCount();
     Object::DestroyImmediate(recognizer);
-    EXPECT_EQ(input->OnGlyphCast().HandlerCount(), before - 1);
+    EXPECT_EQ(input->OnGlyphCast().ListenerCount(), before - 1);
     DrawVertical(); // pointer down and up reach nobody
     EXPECT_TRUE(input->Cast());
     EXPECT_EQ(casts, 1);

@@ -9,8 +9,12 @@
 // --holdout K/N holds out the writers whose number leaves K divided by N.
 // --write FILE writes the picked set as a selection file (SelectedTemplates.inc).
 // --margin M (with --threshold) judges the drawings as the margin method reads them.
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -109,58 +113,56 @@ int main(int argc, char** argv)
     float sampleDistance = -1.0f; // < 0: the field settings' spacing // report (and write) the start set without changing it
     TuneOptions options;
     options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    for (int i = 1; i < argc; ++i)
+    CLI::App app;
+    app.set_help_flag();
+    // The last of a repeated flag wins; a flag takes no value ("--keep=yes" is wrong).
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)->disable_flag_override();
+    app.add_option("data", dataPath);
+    app.add_option("--content", contentDir);
+    app.add_option("--start", start);
+    app.add_option("--holdout", holdout);
+    app.add_option("--write", writePath);
+    app.add_flag("--small-grid", smallGrid);
+    app.add_flag("--keep", keep);
+    app.add_flag("--prune-harmful", options.pruneHarmful);
+    bool noRemovals = false;
+    app.add_flag("--no-removals", noRemovals);
+    // A number within [low, high]; a bad one makes the whole command line bad.
+    bool numbersGood = true;
+    const auto number = [&](const std::string& name, double low, double high, std::function<void(double)> store) {
+        app.add_option_function<std::string>(name, [&numbersGood, low, high, store](const std::string& text) {
+            double value = 0.0;
+            if (ParseNumber(text, value) && value >= low && value <= high)
+                store(value);
+            else
+                numbersGood = false;
+        });
+    };
+    number("--show", 0.0, 9.0, [&](double v) { showDigit = static_cast<int>(v); });
+    number("--method", 0.0, 3.0, [&](double v) { methodNumber = static_cast<int>(v); });
+    number("--sample-distance", 0.01, 0.2, [&](double v) { sampleDistance = static_cast<float>(v); });
+    number("--alpha", 0.0, 1.0, [&](double v) { alpha = static_cast<float>(v); });
+    number("--wrong", 0.0, 100.0, [&](double v) { options.wrongLimit = v; });
+    number("--max", 1.0, 5000.0, [&](double v) { options.maxTemplates = static_cast<int>(v); });
+    number("--threshold", 0.0, std::nextafter(0.2, 0.0), [&](double v) { options.threshold = static_cast<float>(v); });
+    number("--margin", 0.0, 1.0, [&](double v) { options.margin = static_cast<float>(v); });
+    number("--penalty", 0.0, 100.0, [&](double v) { options.penalty = v; });
+    number("--min-writers", 1.0, 1000.0, [&](double v) { options.minWriters = static_cast<int>(v); });
+    number("--groups", 1.0, 100.0, [&](double v) { options.groups = static_cast<int>(v); });
+    number("--min-gain", 1.0, 1000.0, [&](double v) { options.minGain = static_cast<int>(v); });
+    number("--threads", 1.0, 256.0, [&](double v) { options.threads = static_cast<int>(v); });
+    try
     {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        double number = 0.0;
-        if (arg == "--content" && hasValue)
-            contentDir = argv[++i];
-        else if (arg == "--start" && hasValue)
-            start = argv[++i];
-        else if (arg == "--holdout" && hasValue)
-            holdout = argv[++i];
-        else if (arg == "--show" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number <= 9.0)
-            showDigit = static_cast<int>(number), ++i;
-        else if (arg == "--small-grid")
-            smallGrid = true;
-        else if (arg == "--method" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number <= 3.0)
-            methodNumber = static_cast<int>(number), ++i;
-        else if (arg == "--sample-distance" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.01 && number <= 0.2)
-            sampleDistance = static_cast<float>(number), ++i;
-        else if (arg == "--alpha" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number <= 1.0)
-            alpha = static_cast<float>(number), ++i;
-        else if (arg == "--keep")
-            keep = true;
-        else if (arg == "--write" && hasValue)
-            writePath = argv[++i];
-        else if (arg == "--wrong" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number <= 100.0)
-            options.wrongLimit = number, ++i;
-        else if (arg == "--max" && hasValue && ParseNumber(argv[i + 1], number) && number >= 1.0 && number <= 5000.0)
-            options.maxTemplates = static_cast<int>(number), ++i;
-        else if (arg == "--threshold" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number < 0.2)
-            options.threshold = static_cast<float>(number), ++i;
-        else if (arg == "--margin" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number <= 1.0)
-            options.margin = static_cast<float>(number), ++i;
-        else if (arg == "--penalty" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0.0 && number <= 100.0)
-            options.penalty = number, ++i;
-        else if (arg == "--min-writers" && hasValue && ParseNumber(argv[i + 1], number) && number >= 1.0 && number <= 1000.0)
-            options.minWriters = static_cast<int>(number), ++i;
-        else if (arg == "--groups" && hasValue && ParseNumber(argv[i + 1], number) && number >= 1.0 && number <= 100.0)
-            options.groups = static_cast<int>(number), ++i;
-        else if (arg == "--prune-harmful")
-            options.pruneHarmful = true;
-        else if (arg == "--no-removals")
-            options.removals = false;
-        else if (arg == "--min-gain" && hasValue && ParseNumber(argv[i + 1], number) && number >= 1.0 && number <= 1000.0)
-            options.minGain = static_cast<int>(number), ++i;
-        else if (arg == "--threads" && hasValue && ParseNumber(argv[i + 1], number) && number >= 1.0 && number <= 256.0)
-            options.threads = static_cast<int>(number), ++i;
-        else if (!arg.empty() && arg[0] != '-' && dataPath.empty())
-            dataPath = arg;
-        else
-            return Usage();
+        app.parse(argc, argv);
     }
+    catch (const CLI::ParseError&)
+    {
+        return Usage();
+    }
+    if (!numbersGood)
+        return Usage();
+    if (noRemovals)
+        options.removals = false;
     if (dataPath.empty() || (start != "selected" && start != "authored" && start != "empty") ||
         (!holdout.empty() && !ParseHoldout(holdout, heldRemainder, heldModulus)))
         return Usage();

@@ -7,6 +7,8 @@
 // DIR defaults to the content folder beside the executable (the build links it to the
 // repository's content/). --preview prints every template as a text picture instead;
 // --preview-family prints one family, upright, whether or not the set uses it.
+#include <CLI/CLI.hpp>
+
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -34,20 +36,23 @@ int main(int argc, char** argv)
     bool preview = false;
     std::string family;
     std::filesystem::path selectionFile;
-    for (int i = 1; i < argc; ++i)
+    CLI::App app;
+    app.set_help_flag();
+    // The last of a repeated flag wins; a flag takes no value ("--preview=yes" is wrong).
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)->disable_flag_override();
+    app.add_option("--content", contentDir);
+    app.add_option("--selection", selectionFile);
+    app.add_flag("--preview", preview);
+    app.add_option("--preview-family", family);
+    try
     {
-        const std::string arg = argv[i];
-        if (arg == "--content" && i + 1 < argc)
-            contentDir = argv[++i];
-        else if (arg == "--selection" && i + 1 < argc)
-            selectionFile = argv[++i];
-        else if (arg == "--preview")
-            preview = true;
-        else if (arg == "--preview-family" && i + 1 < argc)
-            preview = true, family = argv[++i];
-        else
-            return Usage();
+        app.parse(argc, argv);
     }
+    catch (const CLI::ParseError&)
+    {
+        return Usage();
+    }
+    preview = preview || !family.empty();
 
     if (preview)
     {

@@ -102,7 +102,7 @@ int RunEval(const std::vector<std::string>& argv)
 
     int bestIndex = -1;
     GlyphMatchPtr best;
-    field.OnGlyphCast.Add([&](int index, GlyphMatchPtr match) {
+    field.OnGlyphCast.AddListener([&](int index, GlyphMatchPtr match) {
         bestIndex = index;
         best = std::move(match);
     });

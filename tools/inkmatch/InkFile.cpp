@@ -63,7 +63,6 @@ bool ReadWholeFile(const std::string& path, long long maxBytes, std::string& tex
 
 InkReadResult ParseInk(const std::string& text, const std::string& fileName)
 {
-    InkReadResult result;
     nlohmann::json doc;
     try
     {
@@ -71,24 +70,20 @@ InkReadResult ParseInk(const std::string& text, const std::string& fileName)
     }
     catch (const nlohmann::json::exception& e)
     {
-        result.error = fileName + ": " + ShortJsonMessage(e.what());
-        return result;
+        return InkReadResult::Failure(fileName + ": " + ShortJsonMessage(e.what()));
     }
     if (!doc.is_object() || !doc.contains("strokes"))
     {
-        result.error = fileName + ": expected an object with \"strokes\"";
-        return result;
+        return InkReadResult::Failure(fileName + ": expected an object with \"strokes\"");
     }
     const nlohmann::json& strokes = doc["strokes"];
     if (!strokes.is_array())
     {
-        result.error = fileName + ": \"strokes\" is not a list of strokes";
-        return result;
+        return InkReadResult::Failure(fileName + ": \"strokes\" is not a list of strokes");
     }
     if (strokes.empty())
     {
-        result.error = fileName + ": the drawing has no strokes";
-        return result;
+        return InkReadResult::Failure(fileName + ": the drawing has no strokes");
     }
     StrokeArray out;
     for (size_t s = 0; s < strokes.size(); ++s)
@@ -97,13 +92,11 @@ InkReadResult ParseInk(const std::string& text, const std::string& fileName)
         std::string where = fileName + ": stroke " + std::to_string(s);
         if (!points.is_array())
         {
-            result.error = where + " is not a list of points";
-            return result;
+            return InkReadResult::Failure(where + " is not a list of points");
         }
         if (points.empty())
         {
-            result.error = where + " has no points";
-            return result;
+            return InkReadResult::Failure(where + " has no points");
         }
         std::vector<Vec2> stroke;
         stroke.reserve(points.size());
@@ -115,23 +108,21 @@ InkReadResult ParseInk(const std::string& text, const std::string& fileName)
             float y = ok ? point[1].get<float>() : 0.0f;
             if (!ok || !std::isfinite(x) || !std::isfinite(y))
             {
-                result.error = where + ": point " + std::to_string(p) + " is not [x, y] with finite numbers";
-                return result;
+                return InkReadResult::Failure(where + ": point " + std::to_string(p) + " is not [x, y] with finite numbers");
             }
             stroke.push_back({x, y});
         }
         out.push_back(std::make_shared<Stroke>(std::move(stroke)));
     }
-    result.strokes = std::move(out);
-    return result;
+    return out;
 }
 
 InkReadResult ReadInkFile(const std::string& path)
 {
-    InkReadResult result;
     std::string text;
-    if (!ReadWholeFile(path, kMaxInkBytes, text, result.error))
-        return result;
+    std::string error;
+    if (!ReadWholeFile(path, kMaxInkBytes, text, error))
+        return InkReadResult::Failure(error);
     return ParseInk(text, path);
 }
 

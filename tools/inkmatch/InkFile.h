@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/storage/Expected.h"
 #include "recognition/core/Forward.h"
 
 namespace InkMatchTool
@@ -11,13 +12,8 @@ namespace InkMatchTool
 /// Largest ink file accepted, in bytes.
 inline constexpr long long kMaxInkBytes = 64ll * 1024 * 1024;
 
-/// The strokes of a drawing, or an empty array and a one-line message naming the file.
-struct InkReadResult
-{
-    Scrivio::InkMatch::StrokeArray strokes;
-    std::string error;
-    bool Ok() const { return error.empty(); }
-};
+/// The strokes of a drawing, or a one-line message naming the file.
+using InkReadResult = Expected<Scrivio::InkMatch::StrokeArray>;
 
 /// Parses ink JSON text; `fileName` is only used in messages. A drawing without strokes,
 /// an empty stroke and a point that is not two finite numbers are errors. Never throws.

@@ -56,19 +56,19 @@ int RunMatch(const std::vector<std::string>& argv)
         return ReportError(error->message);
 
     InkReadResult ink = ReadInkFile(inkPath);
-    if (!ink.Ok())
-        return ReportError(ink.error);
+    if (!ink)
+        return ReportError(ink.Error());
 
     int bestIndex = -1;
     GlyphMatchPtr best;
     bool raised = false;
-    field.OnGlyphCast.Add([&](int index, GlyphMatchPtr match) {
+    field.OnGlyphCast.AddListener([&](int index, GlyphMatchPtr match) {
         raised = true;
         bestIndex = index;
         best = std::move(match);
     });
     size_t points = 0;
-    for (const StrokePtr& s : ink.strokes)
+    for (const StrokePtr& s : ink.Value())
         points += static_cast<size_t>(s->Length());
     if (points > static_cast<size_t>(kMaxDrawingPoints))
         return ReportError(inkPath + ": the drawing has " + std::to_string(points) + " points (at most " +
@@ -77,7 +77,7 @@ int RunMatch(const std::vector<std::string>& argv)
     // The field's cast of pending strokes: CreateGlyph(strokes, sampleDistance) is a
     // normalisation followed by a resampling in the normalised frame; the length is checked
     // between the two, where it is measured in glyph units.
-    GlyphPtr glyph = Glyph::CreateGlyph(ink.strokes);
+    GlyphPtr glyph = Glyph::CreateGlyph(ink.Value());
     double length = 0.0;
     for (const StrokePtr& s : *glyph)
         for (int i = 1; i < s->Length(); ++i)

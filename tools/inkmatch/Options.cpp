@@ -1,5 +1,7 @@
 #include "tools/inkmatch/Options.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <cstdio>
 #include <cmath>
@@ -22,55 +24,58 @@ ParsedArgs ParsedArgs::Parse(const std::vector<std::string>& args, const std::se
                              const std::set<std::string>& flags, const std::string& command)
 {
     ParsedArgs out;
-    auto fail = [&](const std::string& what) {
+    auto fail = [&out, command](const std::string& what) {
         if (!out.error)
             out.error = ToolError{"inkmatch " + command + ": " + what + " (see inkmatch " + command + " --help)"};
     };
-    bool onlyPositional = false;
-    for (size_t i = 0; i < args.size() && !out.error; ++i)
-    {
-        const std::string& arg = args[i];
-        if (onlyPositional || arg.size() < 2 || arg.compare(0, 2, "--") != 0)
-        {
-            out.positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--")
-        {
-            onlyPositional = true;
-            continue;
-        }
-        std::string name = arg.substr(2);
-        std::optional<std::string> inlineValue;
-        if (size_t eq = name.find('='); eq != std::string::npos)
-        {
-            inlineValue = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
+    CLI::App app;
+    app.set_help_flag(); // each command prints its own help text
+    app.allow_extras(); // positional arguments and unknown options are sorted out below
+    // Stores one value of an option; every option may be given once.
+    const auto store = [&out, fail](const std::string& name, const std::string& value) {
         if (out._values.count(name))
-        {
             fail("option --" + name + " is given twice");
-        }
-        else if (valued.count(name))
-        {
-            if (inlineValue)
-                out._values[name] = *inlineValue;
-            else if (i + 1 < args.size())
-                out._values[name] = args[++i];
-            else
-                fail("option --" + name + " needs a value");
-        }
-        else if (flags.count(name))
-        {
-            if (inlineValue)
-                fail("option --" + name + " takes no value");
-            else
-                out._values[name] = "";
-        }
         else
-        {
-            fail("unknown option --" + name);
-        }
+            out._values[name] = value;
+    };
+    for (const std::string& name : valued)
+        app.add_option("--" + name)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->each(
+            [store, name](const std::string& value) { store(name, value); });
+    for (const std::string& name : flags)
+        app.add_flag("--" + name)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->each(
+            [store, fail, name](const std::string& value) {
+                if (value == "true")
+                    store(name, "");
+                else
+                    fail("option --" + name + " takes no value");
+            });
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend()); // CLI11 reads from the back
+    try
+    {
+        app.parse(reversed);
+    }
+    catch (const CLI::ArgumentMismatch& e)
+    {
+        // The last option lacks its value: "--out: 1 required TEXT missing".
+        const std::string what = e.what();
+        fail("option " + what.substr(0, what.find(':')) + " needs a value");
+        return out;
+    }
+    catch (const CLI::ParseError& e)
+    {
+        fail(e.what());
+        return out;
+    }
+    bool onlyPositional = false;
+    for (const std::string& arg : app.remaining())
+    {
+        if (onlyPositional || arg.size() < 2 || arg.compare(0, 2, "--") != 0)
+            out.positional.push_back(arg);
+        else if (arg == "--")
+            onlyPositional = true;
+        else
+            fail("unknown option " + arg.substr(0, arg.find('=')));
     }
     return out;
 }

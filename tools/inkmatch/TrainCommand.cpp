@@ -130,9 +130,9 @@ int RunTrain(const std::vector<std::string>& argv)
     for (const ChosenTemplate& c : chosen)
         templates.push_back(MakeTemplate(c));
     GlyphSet set(templates, "trained");
-    AssetStatus saved = SaveGlyphSet(*outPath, set, true);
+    Status saved = SaveGlyphSet(*outPath, set, true);
     if (!saved)
-        return ReportError(saved.error);
+        return ReportError(saved.Error());
 
     std::cout << "wrote " << *outPath << ": " << templates.size() << " templates from " << glyphs.size()
               << " samples (method " << choice.name << ", up to " << settings.perDigit

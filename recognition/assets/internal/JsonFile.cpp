@@ -53,9 +53,9 @@ int LineOfByte(const std::string& text, std::size_t byte)
 }
 } // namespace
 
-AssetResult<nlohmann::json> ReadJsonFile(const std::filesystem::path& path)
+Expected<nlohmann::json> ReadJsonFile(const std::filesystem::path& path)
 {
-    using Result = AssetResult<nlohmann::json>;
+    using Result = Expected<nlohmann::json>;
     const std::string label = FileLabel(path);
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
@@ -80,7 +80,7 @@ AssetResult<nlohmann::json> ReadJsonFile(const std::filesystem::path& path)
 
     try
     {
-        return Result::Success(nlohmann::json::parse(text));
+        return Result(nlohmann::json::parse(text));
     }
     catch (const nlohmann::json::parse_error& e)
     {
@@ -93,10 +93,10 @@ AssetResult<nlohmann::json> ReadJsonFile(const std::filesystem::path& path)
     }
 }
 
-AssetResult<std::filesystem::path> ResolveAssetPath(const std::string& written,
+Expected<std::filesystem::path> ResolveAssetPath(const std::string& written,
                                                     const std::filesystem::path& baseDirectory)
 {
-    using Result = AssetResult<std::filesystem::path>;
+    using Result = Expected<std::filesystem::path>;
     if (written.empty())
         return Result::Failure("empty path");
     if (written.find('\0') != std::string::npos)
@@ -104,7 +104,7 @@ AssetResult<std::filesystem::path> ResolveAssetPath(const std::string& written,
     const std::filesystem::path relative(written);
     if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
         return Result::Failure("path '" + written + "' is absolute; paths are relative to the file");
-    return Result::Success((baseDirectory / relative).lexically_normal());
+    return Result((baseDirectory / relative).lexically_normal());
 }
 
 nlohmann::json FloatToJson(float value)

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "recognition/assets/AssetResult.h"
+#include "platform/storage/Expected.h"
 
 namespace Scrivio::InkMatch::internal
 {
@@ -15,10 +15,10 @@ namespace Scrivio::InkMatch::internal
 /// The label a message starts with: the file name.
 std::string FileLabel(const std::filesystem::path& path);
 /// The parsed document, or "<file>: ..." naming what went wrong (missing, too large, syntax).
-AssetResult<nlohmann::json> ReadJsonFile(const std::filesystem::path& path);
+Expected<nlohmann::json> ReadJsonFile(const std::filesystem::path& path);
 /// A path written inside an asset, resolved against `baseDirectory`; an error message (without
 /// the file label) for an empty or absolute path or one holding NUL.
-AssetResult<std::filesystem::path> ResolveAssetPath(const std::string& written,
+Expected<std::filesystem::path> ResolveAssetPath(const std::string& written,
                                                     const std::filesystem::path& baseDirectory);
 /// A JSON number holding the float exactly as its shortest round-trip decimal form reads.
 nlohmann::json FloatToJson(float value);

@@ -4,14 +4,11 @@
 // channel; text and pictures by counting pixels of the expected kind.
 
 #include "platform/engine/Scene.h"
-#include "platform/device/FrameRenderer.h"
 #include "platform/device/PointerInput.h"
-#include "platform/device/Screen.h"
 #include "platform/ui/UI.h"
 #include "app/dev/GalleryScene.h"
-#include "platform/sdl/SdlGraphicsDevice.h"
 #include "platform/sdl/SdlPng.h"
-#include "tests/support/HeadlessScene.h"
+#include "tests/support/SdlHeadlessScene.h"
 
 #include <gtest/gtest.h>
 
@@ -60,35 +57,19 @@ int Count(const FrameImage& image, int x0, int y0, int x1, int y1, const std::fu
 class GalleryTest : public ::testing::Test
 {
 protected:
-    // The device outlives the scene: the scene releases its textures through it.
-    std::unique_ptr<SdlGraphicsDevice> device;
-    std::unique_ptr<HeadlessScene> scene;
+    SdlHeadlessScene sdl;
 
     void SetUp() override
     {
         std::string error;
-        device = SdlGraphicsDevice::CreateHeadless(kWidth, kHeight, error);
-        ASSERT_NE(device, nullptr) << error;
-        GraphicsDevice::SetCurrent(device.get());
-        Screen::Set(ScreenInfo{kWidth, kHeight, 96.0f});
-        PointerQueue::Main().Clear();
-        scene = std::make_unique<HeadlessScene>();
-        scene->engine.SetRenderStage([this] { FrameRenderer::Render(*device); });
-        scene->Load(&BuildGalleryScene, "gallery");
-    }
-
-    void TearDown() override
-    {
-        scene.reset();
-        GraphicsDevice::SetCurrent(nullptr);
-        device.reset();
-        PointerQueue::Main().Clear();
+        ASSERT_TRUE(sdl.Open(kWidth, kHeight, error)) << error;
+        sdl.scene().Load(&BuildGalleryScene, "gallery");
     }
 
     FrameImage Shoot(int frames = 60)
     {
-        scene->StepFrames(frames);
-        return device->ReadPixels();
+        sdl.scene().StepFrames(frames);
+        return sdl.device().ReadPixels();
     }
 
     static void Queue(PointerEventType type, float x, float y)
@@ -164,27 +145,27 @@ TEST_F(GalleryTest, ScreenshotShowsEveryWidget)
 
 TEST_F(GalleryTest, PointerClicksTheButtonAndDragsTheList)
 {
-    scene->StepFrames(2);
+    sdl.scene().StepFrames(2);
     Queue(PointerEventType::Down, 495, 565);
     Queue(PointerEventType::Up, 495, 565);
-    scene->StepFrames(1);
-    EXPECT_TRUE(scene->log.Contains("gallery button clicked"));
+    sdl.scene().StepFrames(1);
+    EXPECT_TRUE(sdl.scene().log.Contains("gallery button clicked"));
 
     GameObject* content = SceneManager::GetActiveScene()->FindRoot("Gallery Canvas")->Find("List/Content");
     ASSERT_NE(content, nullptr);
     const float before = content->transform().anchoredPosition.y;
     Queue(PointerEventType::Down, 200, 200);
-    scene->StepFrames(1);
+    sdl.scene().StepFrames(1);
     for (int i = 1; i <= 10; ++i)
     {
         Queue(PointerEventType::Move, 200, 200.0f + 15.0f * static_cast<float>(i));
-        scene->StepFrames(1);
+        sdl.scene().StepFrames(1);
     }
     Queue(PointerEventType::Up, 200, 350);
-    scene->StepFrames(1);
-    EXPECT_TRUE(scene->log.Contains("gallery list drag begin"));
-    EXPECT_TRUE(scene->log.Contains("gallery list drag end"));
+    sdl.scene().StepFrames(1);
+    EXPECT_TRUE(sdl.scene().log.Contains("gallery list drag begin"));
+    EXPECT_TRUE(sdl.scene().log.Contains("gallery list drag end"));
     EXPECT_GT(content->transform().anchoredPosition.y, before + 200.0f) << "the list scrolled up";
-    EXPECT_FALSE(scene->log.Contains("gallery toggle")) << "nothing else was touched";
+    EXPECT_FALSE(sdl.scene().log.Contains("gallery toggle")) << "nothing else was touched";
 }
 } // namespace

@@ -5,13 +5,10 @@
 
 #include "app/Replay.h"
 #include "platform/engine/Scene.h"
-#include "platform/device/FrameRenderer.h"
 #include "platform/device/PointerInput.h"
-#include "platform/device/Screen.h"
-#include "platform/sdl/SdlGraphicsDevice.h"
 #include "platform/sdl/SdlPng.h"
 #include "platform/storage/Resources.h"
-#include "tests/support/HeadlessScene.h"
+#include "tests/support/SdlHeadlessScene.h"
 
 #include <gtest/gtest.h>
 
@@ -45,44 +42,34 @@ int CountInCanvasRect(const FrameImage& image, float x, float y, float w, float 
 class InkLabTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<SdlGraphicsDevice> device;
-    std::unique_ptr<HeadlessScene> scene;
+    SdlHeadlessScene sdl;
     std::unique_ptr<ReplayPlayer> replay;
     double clock = 0.0;
 
     void SetUp() override
     {
         std::string error;
-        device = SdlGraphicsDevice::CreateHeadless(kWidth, kHeight, error);
-        ASSERT_NE(device, nullptr) << error;
-        GraphicsDevice::SetCurrent(device.get());
-        Screen::Set(ScreenInfo{kWidth, kHeight, 96.0f});
-        PointerQueue::Main().Clear();
         Resources::SetContentFolder(kContent);
-        scene = std::make_unique<HeadlessScene>();
-        scene->engine.SetRenderStage([this] { FrameRenderer::Render(*device); });
+        ASSERT_TRUE(sdl.Open(kWidth, kHeight, error)) << error;
 
         UseReplay("answer1-two.json");
         InkLabOptions options;
         // The placeholder digits: a fixed set, whatever the game's templates are today.
         options.settingsFile = kContent / "ink" / "placeholder-field.json";
-        scene->Load([options](Scene& s) { BuildInkLabScene(s, options); }, "ink-lab");
+        sdl.scene().Load([options](Scene& s) { BuildInkLabScene(s, options); }, "ink-lab");
     }
 
     void TearDown() override
     {
-        scene.reset();
-        GraphicsDevice::SetCurrent(nullptr);
-        device.reset();
-        PointerQueue::Main().Clear();
+        sdl.Close();
         Resources::SetContentFolder({});
     }
 
     void UseReplay(const char* fileName)
     {
         const ReplayFile file = LoadReplay(kContent / "ink" / "replays" / fileName);
-        ASSERT_TRUE(file.ok()) << file.error;
-        replay = std::make_unique<ReplayPlayer>(file.events);
+        ASSERT_TRUE(file.HasValue()) << file.Error();
+        replay = std::make_unique<ReplayPlayer>(file.Value());
     }
 
     /// Runs frames up to frame `frame` (1/60 s each) feeding the replay, then reads the picture.
@@ -92,9 +79,9 @@ protected:
         {
             clock += 1.0 / 60.0;
             replay->Feed(clock, kWidth, kHeight, PointerQueue::Main());
-            scene->StepFrames(1);
+            sdl.scene().StepFrames(1);
         }
-        FrameImage image = device->ReadPixels();
+        FrameImage image = sdl.device().ReadPixels();
         std::string error;
         SavePng(image, fileName, error); // kept in the build folder for a look
         return image;
@@ -108,11 +95,11 @@ constexpr float kX = 568, kY = 1250, kSide = 400;
 
 TEST_F(InkLabTest, LogsTheFieldRectangles)
 {
-    scene->StepFrames(1);
-    EXPECT_TRUE(scene->log.Has("ink-lab field answer0 rect 118 1250 400 400"));
-    EXPECT_TRUE(scene->log.Has("ink-lab field answer1 rect 568 1250 400 400"));
-    EXPECT_TRUE(scene->log.Has("ink-lab field answer2 rect 1018 1250 400 400"));
-    EXPECT_TRUE(scene->log.Has("ink-lab field free rect 118 300 1300 880"));
+    sdl.scene().StepFrames(1);
+    EXPECT_TRUE(sdl.scene().log.Has("ink-lab field answer0 rect 118 1250 400 400"));
+    EXPECT_TRUE(sdl.scene().log.Has("ink-lab field answer1 rect 568 1250 400 400"));
+    EXPECT_TRUE(sdl.scene().log.Has("ink-lab field answer2 rect 1018 1250 400 400"));
+    EXPECT_TRUE(sdl.scene().log.Has("ink-lab field free rect 118 300 1300 880"));
 }
 
 TEST_F(InkLabTest, ReplayedDigitIsInkedMorphedAndGone)
@@ -120,14 +107,14 @@ TEST_F(InkLabTest, ReplayedDigitIsInkedMorphedAndGone)
     // Lifted at 0.78 s: the ink is there, nothing is cast yet.
     const FrameImage inked = ShootAtFrame(70, "ink-lab-inked.png");
     EXPECT_GT(CountInCanvasRect(inked, kX, kY, kSide, kSide, InkLabPalette::kInkColor), 200);
-    EXPECT_EQ(scene->log.Count("ink-lab cast"), 0);
+    EXPECT_EQ(sdl.scene().log.Count("ink-lab cast"), 0);
     EXPECT_EQ(CountInCanvasRect(inked, kX - 450, kY, kSide, kSide, InkLabPalette::kInkColor), 0) << "answer0 stays empty";
 
     // Cast at 1.28 s: the ink morphs toward the template and the number shows.
     const FrameImage morphing = ShootAtFrame(100, "ink-lab-morphing.png");
-    ASSERT_EQ(scene->log.Count("ink-lab cast"), 1);
-    EXPECT_TRUE(scene->log.Contains("ink-lab cast field=answer1 index=2 number=2 cost="));
-    EXPECT_TRUE(scene->log.Contains("threshold=0.09 verdict=MatchFound"));
+    ASSERT_EQ(sdl.scene().log.Count("ink-lab cast"), 1);
+    EXPECT_TRUE(sdl.scene().log.Contains("ink-lab cast field=answer1 index=2 number=2 cost="));
+    EXPECT_TRUE(sdl.scene().log.Contains("threshold=0.09 verdict=MatchFound"));
     EXPECT_GT(CountInCanvasRect(morphing, kX, kY, kSide, kSide, InkLabPalette::kTemplateColor), 200);
     EXPECT_LT(CountInCanvasRect(morphing, kX, kY, kSide, kSide, InkLabPalette::kInkColor), 50);
     EXPECT_GT(CountInCanvasRect(morphing, kX, kY, kSide, kSide, InkLabPalette::kLabelColor), 500);
@@ -137,12 +124,12 @@ TEST_F(InkLabTest, ReplayedDigitIsInkedMorphedAndGone)
     EXPECT_EQ(CountInCanvasRect(gone, kX, kY, kSide, kSide, InkLabPalette::kTemplateColor, 20), 0);
     EXPECT_EQ(CountInCanvasRect(gone, kX, kY, kSide, kSide, InkLabPalette::kInkColor, 20), 0);
     EXPECT_GT(CountInCanvasRect(gone, kX, kY, kSide, kSide, InkLabPalette::kLabelColor), 500);
-    EXPECT_EQ(scene->log.Count("ink-lab cast"), 1);
+    EXPECT_EQ(sdl.scene().log.Count("ink-lab cast"), 1);
 }
 
 TEST_F(InkLabTest, MethodSwitchRebuildsEveryFieldAndTheReadoutShowsTheCast)
 {
-    scene->StepFrames(1);
+    sdl.scene().StepFrames(1);
     InkLab* lab = Object::FindObjectOfType<InkLab>();
     ASSERT_NE(lab, nullptr);
     ASSERT_EQ(lab->fields.size(), 4u);
@@ -160,8 +147,8 @@ TEST_F(InkLabTest, MethodSwitchRebuildsEveryFieldAndTheReadoutShowsTheCast)
         e.y = centre.y;
         PointerQueue::Main().Push(e);
     }
-    scene->StepFrames(1);
-    EXPECT_TRUE(scene->log.Has("ink-lab method LegendreMatchingMethod"));
+    sdl.scene().StepFrames(1);
+    EXPECT_TRUE(sdl.scene().log.Has("ink-lab method LegendreMatchingMethod"));
     for (const InkLab::Field& field : lab->fields)
     {
         SCOPED_TRACE(field.name);
@@ -171,8 +158,8 @@ TEST_F(InkLabTest, MethodSwitchRebuildsEveryFieldAndTheReadoutShowsTheCast)
     }
 
     ShootAtFrame(100, "ink-lab-legendre.png");
-    ASSERT_EQ(scene->log.Count("ink-lab cast field=answer1"), 1);
-    EXPECT_TRUE(scene->log.Contains("threshold=1.6 verdict="));
+    ASSERT_EQ(sdl.scene().log.Count("ink-lab cast field=answer1"), 1);
+    EXPECT_TRUE(sdl.scene().log.Contains("threshold=1.6 verdict="));
     const std::string& text = lab->readout->text;
     EXPECT_EQ(text.rfind("answer1: ", 0), 0u) << text;
     EXPECT_NE(text.find("/ 1.6"), std::string::npos) << text;
@@ -182,8 +169,8 @@ TEST_F(InkLabTest, TwoStrokesCloserThanHalfASecondAreOneDigitInTheFreeField)
 {
     UseReplay("free-four.json"); // the second stroke starts 0.3 s after the first lifts
     const FrameImage image = ShootAtFrame(130, "ink-lab-four.png");
-    ASSERT_EQ(scene->log.Count("ink-lab cast"), 1);
-    EXPECT_TRUE(scene->log.Contains("ink-lab cast field=free index=4 number=4 cost="));
-    EXPECT_TRUE(scene->log.Contains("verdict=MatchFound"));
+    ASSERT_EQ(sdl.scene().log.Count("ink-lab cast"), 1);
+    EXPECT_TRUE(sdl.scene().log.Contains("ink-lab cast field=free index=4 number=4 cost="));
+    EXPECT_TRUE(sdl.scene().log.Contains("verdict=MatchFound"));
     EXPECT_GT(CountInCanvasRect(image, 118, 300, 1300, 880, InkLabPalette::kLabelColor), 2000);
 }

@@ -20,7 +20,7 @@ TEST_F(DrawInputSettingsTest, ReadsEveryFieldAndAppliesItToAField)
         "matchingMethod": "SqrDTWMatchingMemoryCostMethod", "generator": 1, "alpha": 0.25, "sf": 2,
         "overrideThreshold": true, "threshold": 0.12, "sampleDistance": 0.04, "normalizedGlyphSize": 0.7,
         "castOnTap": false, "margin": 0.2, "readReversed": true})");
-    AssetResult<DrawInputSettings> loaded = LoadDrawInputSettings(path);
+    Expected<DrawInputSettings> loaded = LoadDrawInputSettings(path);
     ASSERT_TRUE(loaded) << loaded.Error();
     const DrawInputSettings& s = loaded.Value();
     EXPECT_EQ(s.matchingMethod, Matching_Method::SqrDTWMatchingMemoryCostMethod);
@@ -43,14 +43,14 @@ TEST_F(DrawInputSettingsTest, ReadsEveryFieldAndAppliesItToAField)
     EXPECT_EQ(field.CurrentMethod()->Name(), "SqrDistance DTW Matching - SqrMemory Cost");
     EXPECT_FLOAT_EQ(field.CurrentMethod()->threshold, 0.12f);
 
-    AssetResult<std::shared_ptr<GlyphSet>> set = s.LoadGlyphSetAsset();
+    Expected<std::shared_ptr<GlyphSet>> set = s.LoadGlyphSetAsset();
     ASSERT_TRUE(set) << set.Error();
     EXPECT_EQ(set.Value()->Length(), 1);
 }
 
 TEST_F(DrawInputSettingsTest, MissingKeysKeepTheFieldDefaults)
 {
-    AssetResult<DrawInputSettings> loaded = LoadDrawInputSettings(Write("empty.json", "{}"));
+    Expected<DrawInputSettings> loaded = LoadDrawInputSettings(Write("empty.json", "{}"));
     ASSERT_TRUE(loaded) << loaded.Error();
     const GlyphDrawCore defaults;
     const DrawInputSettings& s = loaded.Value();

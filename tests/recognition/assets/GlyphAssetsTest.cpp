@@ -20,7 +20,7 @@ const char* kFourOpen = R"({"name": "four_open", "kind": "number", "numberRepres
 
 TEST_F(GlyphAssets, LoadsOneGlyphAndAListOfGlyphs)
 {
-    AssetResult<GlyphPtr> one = LoadGlyph(Write("four.json", kFourOpen));
+    Expected<GlyphPtr> one = LoadGlyph(Write("four.json", kFourOpen));
     ASSERT_TRUE(one) << one.Error();
     auto* number = dynamic_cast<GlyphNumberExtension*>(one.Value().get());
     ASSERT_NE(number, nullptr);
@@ -29,7 +29,7 @@ TEST_F(GlyphAssets, LoadsOneGlyphAndAListOfGlyphs)
     ASSERT_EQ(number->Length(), 2);
     EXPECT_EQ((*(*number)[0])[1], Vec2(-0.4f, -0.1f));
 
-    AssetResult<GlyphArray> list = LoadGlyphs(Write(
+    Expected<GlyphArray> list = LoadGlyphs(Write(
         "list.json", R"({"glyphs": [{"name": "dash", "strokes": [[[0, 0], [1, 0]]]},
                                     {"name": "dot", "kind": "plain", "strokes": [[]]}]})"));
     ASSERT_TRUE(list) << list.Error();
@@ -38,7 +38,7 @@ TEST_F(GlyphAssets, LoadsOneGlyphAndAListOfGlyphs)
     EXPECT_EQ(list.Value()[1]->name, "dot");
     EXPECT_EQ((*list.Value()[1])[0]->Length(), 0); // an empty stroke is allowed
 
-    AssetResult<GlyphPtr> notOne = LoadGlyph(dir / "list.json");
+    Expected<GlyphPtr> notOne = LoadGlyph(dir / "list.json");
     EXPECT_FALSE(notOne);
     EXPECT_EQ(notOne.Error(), "list.json: the file holds 2 glyphs, expected one");
 }
@@ -49,7 +49,7 @@ TEST_F(GlyphAssets, SetResolvesGlyphFilesLibraryAndEmptySlots)
     const auto path = Write("sets/digits.json", R"({"name": "digits", "glyphFiles": ["../glyphs/digits.json"],
         "library": [{"name": "one", "kind": "number", "numberRepresentation": 1, "strokes": [[[0, -0.5], [0, 0.5]]]}],
         "glyphs": ["four_open", null, "one", "four_open"]})");
-    AssetResult<std::shared_ptr<GlyphSet>> set = LoadGlyphSet(path);
+    Expected<std::shared_ptr<GlyphSet>> set = LoadGlyphSet(path);
     ASSERT_TRUE(set) << set.Error();
     const GlyphSet& s = *set.Value();
     EXPECT_EQ(s.name, "digits");
@@ -119,7 +119,7 @@ TEST_F(GlyphAssets, MalformedFilesGiveOneLineErrorsNamingTheFile)
 TEST_F(GlyphAssets, DeeplyNestedOrHugeInputIsRefusedWithoutCrashing)
 {
     const std::string deep = std::string(200000, '[') + std::string(200000, ']');
-    const AssetResult<GlyphArray> nested = LoadGlyphs(Write("deep.json", deep));
+    const Expected<GlyphArray> nested = LoadGlyphs(Write("deep.json", deep));
     EXPECT_EQ(nested.Error(), "deep.json: the file holds an array, not a glyph object or {\"glyphs\": [...]}");
 
     const auto big = dir / "big.json";
@@ -143,10 +143,10 @@ TEST_F(GlyphAssets, SaveAndLoadRoundTripExactly)
     {
         SCOPED_TRACE(embed ? "embedded" : "separate glyph file");
         const auto path = dir / (embed ? "embedded.json" : "separate.json");
-        const AssetStatus saved = SaveGlyphSet(path, set, embed);
-        ASSERT_TRUE(saved) << saved.error;
+        const Status saved = SaveGlyphSet(path, set, embed);
+        ASSERT_TRUE(saved) << saved.Error();
         EXPECT_EQ(std::filesystem::exists(dir / "separate-glyphs.json"), !embed);
-        AssetResult<std::shared_ptr<GlyphSet>> loaded = LoadGlyphSet(path);
+        Expected<std::shared_ptr<GlyphSet>> loaded = LoadGlyphSet(path);
         ASSERT_TRUE(loaded) << loaded.Error();
         const GlyphSet& back = *loaded.Value();
         EXPECT_EQ(back.name, "mine");
@@ -168,17 +168,17 @@ TEST_F(GlyphAssets, SaveAndLoadRoundTripExactly)
 TEST_F(GlyphAssets, FailedSaveReportsAndKeepsTheOldFile)
 {
     GlyphSet set({std::make_shared<Glyph>(StrokeArray{}, "a")}, "s");
-    const AssetStatus noFolder = SaveGlyphSet(dir / "missing" / "s.json", set);
+    const Status noFolder = SaveGlyphSet(dir / "missing" / "s.json", set);
     EXPECT_FALSE(noFolder);
-    EXPECT_EQ(noFolder.error.rfind("s.json: the folder ", 0), 0u) << noFolder.error;
+    EXPECT_EQ(noFolder.Error().rfind("s.json: the folder ", 0), 0u) << noFolder.Error();
 
     const auto path = dir / "keep.json";
     ASSERT_TRUE(SaveGlyphSet(path, set));
     auto bad = std::make_shared<Glyph>(
         StrokeArray{std::make_shared<Stroke>(std::vector<Vec2>{{std::nanf(""), 0}})}, "bad");
-    const AssetStatus refused = SaveGlyphSet(path, GlyphSet({bad}, "s"));
-    EXPECT_EQ(refused.error, "keep.json: glyph 'bad' has a point that is not a finite number");
-    AssetResult<std::shared_ptr<GlyphSet>> still = LoadGlyphSet(path);
+    const Status refused = SaveGlyphSet(path, GlyphSet({bad}, "s"));
+    EXPECT_EQ(refused.Error(), "keep.json: glyph 'bad' has a point that is not a finite number");
+    Expected<std::shared_ptr<GlyphSet>> still = LoadGlyphSet(path);
     ASSERT_TRUE(still) << still.Error();
     EXPECT_EQ((*still.Value())[0]->name, "a");
 }

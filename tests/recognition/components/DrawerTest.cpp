@@ -251,11 +251,11 @@ TEST_F(SampleGlyphDrawerTest, EachActivationCopiesTheActiveBrushAgain)
 
 TEST_F(SampleGlyphDrawerTest, DestroyedDrawerIsNoLongerCalled)
 {
-    EXPECT_EQ(field.input->OnGlyphCast().HandlerCount(), 1u);
+    EXPECT_EQ(field.input->OnGlyphCast().ListenerCount(), 1u);
     Object::DestroyImmediate(drawer);
-    EXPECT_EQ(field.input->OnGlyphCast().HandlerCount(), 0u);
-    EXPECT_EQ(field.input->OnStrokeDraw().HandlerCount(), 0u);
-    EXPECT_EQ(field.input->OnPointDraw().HandlerCount(), 0u);
+    EXPECT_EQ(field.input->OnGlyphCast().ListenerCount(), 0u);
+    EXPECT_EQ(field.input->OnStrokeDraw().ListenerCount(), 0u);
+    EXPECT_EQ(field.input->OnPointDraw().ListenerCount(), 0u);
     field.input->OnGlyphCast().Invoke(0, SimpleMatch());
 }
 

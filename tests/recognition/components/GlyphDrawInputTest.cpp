@@ -31,17 +31,17 @@ struct FieldProbe
 
     void Attach(GlyphDrawCore& core)
     {
-        core.OnPointDraw.Add([this](const std::vector<Vec2>* points) {
+        core.OnPointDraw.AddListener([this](const std::vector<Vec2>* points) {
             pointDraws.push_back(points ? std::optional(*points) : std::nullopt);
         });
-        core.OnStrokeDraw.Add([this](const StrokeArray* strokes) {
+        core.OnStrokeDraw.AddListener([this](const StrokeArray* strokes) {
             std::vector<std::vector<Vec2>> copy;
             if (strokes)
                 for (const StrokePtr& s : *strokes)
                     copy.push_back(s->points);
             strokeDraws.push_back(copy);
         });
-        core.OnGlyphCast.Add([this](int index, GlyphMatchPtr match) { casts.emplace_back(index, std::move(match)); });
+        core.OnGlyphCast.AddListener([this](int index, GlyphMatchPtr match) { casts.emplace_back(index, std::move(match)); });
     }
 };
 
@@ -60,7 +60,7 @@ std::shared_ptr<GlyphSet> LineSet()
         Line("slash", 7, {-0.5f, -0.5f}, {0.5f, 0.5f})});
 }
 
-PointerEventData Event(Vector2 position, Vector2 press, PointerButton button = PointerButton::Primary)
+PointerEventData PointerAt(Vector2 position, Vector2 press, PointerButton button = PointerButton::Primary)
 {
     PointerEventData e;
     e.button = button;
@@ -121,12 +121,12 @@ TEST(GlyphDrawInput, DragSamplesAtFixedSpacingAndReportsTheFinger)
 {
     RootField field;
     const Vector2 press = RootField::At(0.0f, 0.0f);
-    auto begin = Event(press, press);
+    auto begin = PointerAt(press, press);
     field.input->OnBeginDrag(begin);
-    auto first = Event(RootField::At(0.12f, 0.0f), press);
+    auto first = PointerAt(RootField::At(0.12f, 0.0f), press);
     field.input->OnDrag(first);
     ExpectPoints(*field.input->core.StrokeInProgress(), {{0.0f, 0.0f}, {0.05f, 0.0f}, {0.10f, 0.0f}});
-    auto second = Event(RootField::At(0.16f, 0.0f), press);
+    auto second = PointerAt(RootField::At(0.16f, 0.0f), press);
     field.input->OnDrag(second);
     ExpectPoints(*field.input->core.StrokeInProgress(), {{0.0f, 0.0f}, {0.05f, 0.0f}, {0.10f, 0.0f}, {0.15f, 0.0f}});
 
@@ -134,7 +134,7 @@ TEST(GlyphDrawInput, DragSamplesAtFixedSpacingAndReportsTheFinger)
     ASSERT_EQ(field.probe.pointDraws.size(), 2u);
     ExpectPoints(*field.probe.pointDraws[1], {{0.0f, 0.0f}, {0.05f, 0.0f}, {0.10f, 0.0f}, {0.15f, 0.0f}, {0.16f, 0.0f}});
 
-    auto end = Event(RootField::At(0.17f, 0.0f), press);
+    auto end = PointerAt(RootField::At(0.17f, 0.0f), press);
     field.input->OnEndDrag(end);
     ASSERT_EQ(field.probe.strokeDraws.size(), 1u);
     ASSERT_EQ(field.probe.strokeDraws[0].size(), 1u);
@@ -166,14 +166,14 @@ TEST(GlyphDrawInput, StrokeEndings)
     {
         SCOPED_TRACE(c.name);
         RootField field;
-        auto begin = Event(c.press, c.press);
+        auto begin = PointerAt(c.press, c.press);
         field.input->OnBeginDrag(begin);
         for (Vector2 d : c.drags)
         {
-            auto drag = Event(d, c.press);
+            auto drag = PointerAt(d, c.press);
             field.input->OnDrag(drag);
         }
-        auto end = Event(c.end, c.press);
+        auto end = PointerAt(c.end, c.press);
         field.input->OnEndDrag(end);
         EXPECT_EQ(field.input->core.StrokeInProgress(), nullptr);
         if (c.recorded)
@@ -198,28 +198,28 @@ TEST(GlyphDrawInput, SecondaryButtonIsIgnoredByEveryHandler)
     field.input->SetMethod(Matching_Method::SqrDistanceMatchingMethod);
     const Vector2 press = RootField::At(0, 0);
 
-    auto secondaryBegin = Event(press, press, PointerButton::Secondary);
+    auto secondaryBegin = PointerAt(press, press, PointerButton::Secondary);
     field.input->OnBeginDrag(secondaryBegin);
     EXPECT_EQ(field.input->core.StrokeInProgress(), nullptr);
 
-    auto begin = Event(press, press);
+    auto begin = PointerAt(press, press);
     field.input->OnBeginDrag(begin);
-    auto secondaryDrag = Event(RootField::At(0.3f, 0), press, PointerButton::Secondary);
+    auto secondaryDrag = PointerAt(RootField::At(0.3f, 0), press, PointerButton::Secondary);
     field.input->OnDrag(secondaryDrag);
     EXPECT_EQ(field.input->core.StrokeInProgress()->size(), 1u);
-    auto drag = Event(RootField::At(0.3f, 0), press);
+    auto drag = PointerAt(RootField::At(0.3f, 0), press);
     field.input->OnDrag(drag);
-    auto secondaryEnd = Event(RootField::At(0.3f, 0), press, PointerButton::Secondary);
+    auto secondaryEnd = PointerAt(RootField::At(0.3f, 0), press, PointerButton::Secondary);
     field.input->OnEndDrag(secondaryEnd);
     ASSERT_NE(field.input->core.StrokeInProgress(), nullptr) << "a secondary release ends nothing";
-    auto end = Event(RootField::At(0.3f, 0), press);
+    auto end = PointerAt(RootField::At(0.3f, 0), press);
     field.input->OnEndDrag(end);
     ASSERT_NE(field.input->core.PendingStrokes(), nullptr);
 
-    auto secondaryClick = Event(press, press, PointerButton::Secondary);
+    auto secondaryClick = PointerAt(press, press, PointerButton::Secondary);
     field.input->OnPointerClick(secondaryClick);
     EXPECT_TRUE(field.probe.casts.empty());
-    auto click = Event(press, press);
+    auto click = PointerAt(press, press);
     field.input->OnPointerClick(click);
     EXPECT_EQ(field.probe.casts.size(), 1u);
 }
@@ -315,7 +315,7 @@ TEST_F(GlyphDrawInputSceneTest, ReplayedStrokeGivesTheGlyphOfItsSampledPoints)
         direct.targetGlyphSet = input->core.targetGlyphSet;
         direct.SetMethod(Matching_Method::SqrDistanceMatchingMethod);
         std::optional<std::pair<int, GlyphMatchPtr>> directCast;
-        direct.OnGlyphCast.Add([&](int index, GlyphMatchPtr match) { directCast.emplace(index, match); });
+        direct.OnGlyphCast.AddListener([&](int index, GlyphMatchPtr match) { directCast.emplace(index, match); });
         GlyphPtr glyph = Glyph::CreateGlyph(StrokeArray{std::make_shared<Stroke>(sampled)}, 0.05f);
         ASSERT_TRUE(direct.Cast(glyph));
         ASSERT_TRUE(directCast.has_value());
@@ -368,7 +368,7 @@ TEST_F(GlyphDrawInputSceneTest, ACopyTakesTheAuthoredValuesAndNoListeners)
     EXPECT_FLOAT_EQ(copy->core.normalizedGlyphSize, 0.7f);
     EXPECT_FALSE(copy->core.castOnTap);
     EXPECT_EQ(copy->core.PendingStrokes(), nullptr) << "the original's ink stays with it";
-    EXPECT_EQ(copy->OnGlyphCast().HandlerCount(), 0u);
+    EXPECT_EQ(copy->OnGlyphCast().ListenerCount(), 0u);
     StepFrames(1);
     ASSERT_NE(copy->core.CurrentMethod(), nullptr) << "built on its first frame";
     EXPECT_FLOAT_EQ(copy->Threshold(), 0.3f);

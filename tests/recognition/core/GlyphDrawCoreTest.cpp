@@ -21,11 +21,11 @@ protected:
     GlyphDrawCoreTest()
     {
         field.objectName = "Answer";
-        field.OnGlyphCast.Add([this](int index, GlyphMatchPtr match) { casts.push_back({index, match}); });
-        field.OnPointDraw.Add([this](const std::vector<Vec2>* points) {
+        field.OnGlyphCast.AddListener([this](int index, GlyphMatchPtr match) { casts.push_back({index, match}); });
+        field.OnPointDraw.AddListener([this](const std::vector<Vec2>* points) {
             pointDraws.push_back(points ? std::optional<std::vector<Vec2>>(*points) : std::nullopt);
         });
-        field.OnStrokeDraw.Add([this](const StrokeArray* strokes) {
+        field.OnStrokeDraw.AddListener([this](const StrokeArray* strokes) {
             strokeDraws.push_back(strokes ? static_cast<int>(strokes->size()) : -1);
         });
     }
@@ -203,7 +203,7 @@ TEST_F(GlyphDrawCoreTest, CastNormalisesThePendingStrokesInPlace)
     field.matchingMethod = Matching_Method::SqrDistanceDTWMatchingMethod;
     const StrokeArray* shown = nullptr;
     StrokeArray handedOut;
-    field.OnStrokeDraw.Add([&](const StrokeArray* strokes) {
+    field.OnStrokeDraw.AddListener([&](const StrokeArray* strokes) {
         shown = strokes;
         if (strokes)
             handedOut = *strokes;

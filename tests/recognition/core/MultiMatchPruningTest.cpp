@@ -15,27 +15,13 @@
 #include "recognition/core/SqrDistanceDTWMatchingMethod.h"
 #include "recognition/core/SqrDistanceMatchingMethod.h"
 #include "recognition/core/SqrMemoryMatchingMethod.h"
-#include "tests/recognition/core/TestInk.h"
+#include "tests/recognition/core/PruningTestSupport.h"
 
 using namespace Scrivio::InkMatch;
 using namespace Scrivio::InkMatch::testing;
 
 namespace
 {
-/// Counts the glyph matches a method builds, so that the test can tell templates were passed over.
-template <typename Method>
-class Counting : public Method
-{
-public:
-    using Method::Method;
-    GlyphMatchPtr Match(const GlyphPtr& src, const GlyphPtr& tgt) override
-    {
-        ++matches;
-        return Method::Match(src, tgt);
-    }
-    long matches = 0;
-};
-
 struct MethodCase
 {
     std::string name;
@@ -73,66 +59,16 @@ long MatchCount(StrokeToStrokeMatchingMethod& method)
     return 0;
 }
 
-/// The plain choice: every template matched, the first strictly lowest cost kept.
-int PlainMultiMatch(MatchingMethod& method, const GlyphPtr& src, const GlyphArray& targets, GlyphMatchPtr& best)
-{
-    best = nullptr;
-    int bestIndex = -1;
-    float bestCost = std::numeric_limits<float>::infinity();
-    for (std::size_t i = 0; i < targets.size(); ++i)
-    {
-        if (!targets[i])
-            continue;
-        GlyphMatchPtr m = method.Match(src, targets[i]);
-        if (m && m->Cost() < bestCost)
-        {
-            bestIndex = static_cast<int>(i);
-            bestCost = m->Cost();
-            best = m;
-        }
-    }
-    return bestIndex;
-}
-
-std::uint32_t Bits(float v)
-{
-    return std::bit_cast<std::uint32_t>(v);
-}
-
-void ExpectSameMatch(const GlyphMatchPtr& actual, const GlyphMatchPtr& expected)
-{
-    ASSERT_EQ(actual == nullptr, expected == nullptr);
-    if (!expected)
-        return;
-    EXPECT_EQ(Bits(actual->Cost()), Bits(expected->Cost())) << actual->Cost() << " vs " << expected->Cost();
-    EXPECT_EQ(Bits(actual->Threshold()), Bits(expected->Threshold()));
-    EXPECT_EQ(actual->source, expected->source);
-    EXPECT_EQ(actual->target, expected->target);
-    const auto& a = actual->StrokeMatches();
-    const auto& e = expected->StrokeMatches();
-    ASSERT_EQ(a.size(), e.size());
-    for (std::size_t k = 0; k < a.size(); ++k)
-    {
-        SCOPED_TRACE("stroke " + std::to_string(k));
-        EXPECT_EQ(Bits(a[k].cost), Bits(e[k].cost));
-        EXPECT_EQ(Bits(a[k].weight), Bits(e[k].weight));
-        EXPECT_EQ(a[k].a, e[k].a);
-        EXPECT_EQ(a[k].b, e[k].b);
-        EXPECT_EQ(a[k].aIndices, e[k].aIndices);
-        EXPECT_EQ(a[k].bIndices, e[k].bIndices);
-    }
-}
-
 /// Random ink in the normalised frame: smooth walks, coarse-grid strokes full of equal costs,
 /// and now and then a stroke too short to pair, a point that is not a number or infinite, or
 /// a scale at which squares overflow or underflow.
-class InkMaker
+class InkMaker : public RandomInk
 {
 public:
     /// Strokes of up to `longest` points (except the few of 0 or 1 point and the many short ones).
-    explicit InkMaker(unsigned seed, int longest = 25) : rng(seed), longestStroke(longest) {}
+    explicit InkMaker(unsigned seed, int longest = 25) : RandomInk(seed), longestStroke(longest) {}
 
-    StrokePtr RandomStroke()
+    StrokePtr RandomStroke() override
     {
         const int kind = Pick(100);
         // A few of 0 or 1 point; many short ones, whose path lengths and costs the bounds
@@ -141,8 +77,7 @@ public:
         std::vector<Vec2> p;
         if (kind < 30)
         {
-            for (int k = 0; k < points; ++k) // coarse grid: many equal distances and ties
-                p.emplace_back(0.25f * static_cast<float>(Pick(5)) - 0.5f, 0.25f * static_cast<float>(Pick(5)) - 0.5f);
+            AddGridPoints(p, points);
         }
         else
         {
@@ -155,60 +90,15 @@ public:
                 at += Vec2{std::cos(heading), std::sin(heading)} * 0.05f;
             }
         }
-        const int oddity = Pick(200);
-        if (!p.empty() && oddity < 4)
-            p[static_cast<std::size_t>(Pick(static_cast<int>(p.size())))].x = std::nanf("");
-        else if (!p.empty() && oddity < 6)
-            p[static_cast<std::size_t>(Pick(static_cast<int>(p.size())))].y = std::numeric_limits<float>::infinity();
-        else if (oddity < 8)
-            for (Vec2& v : p)
-                v = v * 1e20f; // squared distances overflow
-        else if (oddity < 10)
-            for (Vec2& v : p)
-                v = v * 1e-21f; // squared distances are subnormal or zero
+        Spoil(p, 200, 4);
         return MakeStroke(p);
     }
 
-    GlyphPtr RandomGlyph(int strokes)
-    {
-        StrokeArray array;
-        for (int s = 0; s < strokes; ++s)
-            array.push_back(Pick(150) == 0 ? nullptr : RandomStroke());
-        return std::make_shared<Glyph>(array);
-    }
-
-    /// The glyph with its points moved a little (a near tie) or not at all (an exact tie).
-    GlyphPtr Variant(const Glyph& g, float jitter)
-    {
-        StrokeArray array;
-        for (const StrokePtr& s : g)
-        {
-            if (!s)
-            {
-                array.push_back(nullptr);
-                continue;
-            }
-            std::vector<Vec2> p = s->points;
-            for (Vec2& v : p)
-                v += Vec2{Uniform(-jitter, jitter), Uniform(-jitter, jitter)};
-            if (reverseSome && Pick(2) == 0)
-                std::reverse(p.begin(), p.end()); // drawn the other way round
-            array.push_back(MakeStroke(p));
-        }
-        if (array.size() > 1 && Pick(3) == 0)
-            std::swap(array[0], array[array.size() - 1]);
-        return std::make_shared<Glyph>(array);
-    }
-
-    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
-    float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
-
-    /// Whether Variant draws about half the strokes the other way round: then the reversed
-    /// walk is the close one and the direct walk far off.
-    bool reverseSome = false;
+    /// Variant draws about half the strokes the other way round: then the reversed walk is the
+    /// close one and the direct walk far off.
+    void ReverseSome() { reverseOneIn = 2; }
 
 private:
-    std::mt19937 rng;
     int longestStroke = 25;
 };
 
@@ -257,7 +147,7 @@ long ExpectSameChoices(StrokeToStrokeMatchingMethod& method, InkMaker& ink, int 
         const auto array = std::make_shared<const GlyphArray>(targets);
 
         GlyphMatchPtr expected;
-        const int expectedIndex = PlainMultiMatch(method, src, targets, expected);
+        const int expectedIndex = MatchEveryTemplate(method, src, targets, expected);
         const long before = MatchCount(method);
         GlyphMatchPtr actual = std::make_shared<GlyphMatch>(src, src, std::vector<GlyphMatch::StrokeMatch>{}, 0.0f, 0.0f);
         const int actualIndex = method.MultiMatch(src, array, actual);
@@ -314,7 +204,7 @@ TEST(MultiMatchPruning, SameChoiceWithStrokesAsLongAsWrittenDigits)
             continue;
         SCOPED_TRACE(c.name);
         InkMaker ink(1223u, 80);
-        ink.reverseSome = true;
+        ink.ReverseSome();
         std::unique_ptr<StrokeToStrokeMatchingMethod> method = c.make();
         EXPECT_GT(ExpectSameChoices(*method, ink, kTrials), 0) << "no template was passed over";
     }

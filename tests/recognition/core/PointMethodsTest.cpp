@@ -8,7 +8,10 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <typeinfo>
 
+#include "recognition/core/SqrDTWMatchingMemoryCostMethod.h"
+#include "recognition/core/SqrDistanceDTWMatchingMethod.h"
 #include "recognition/core/SqrDistanceMatchingMethod.h"
 #include "recognition/core/SqrMemoryMatchingMethod.h"
 #include "tests/recognition/core/TestInk.h"
@@ -154,7 +157,7 @@ public:
     {
         this->srcStroke = s;
         this->tgtStroke = t;
-        std::optional<GlyphMatch::StrokeMatch> pairing = this->GetStrokeMatch();
+        std::optional<GlyphMatch::StrokeMatch> pairing = this->PairStrokes();
         this->srcStroke = nullptr;
         this->tgtStroke = nullptr;
         return pairing;
@@ -257,14 +260,28 @@ TEST(SqrMemoryMatchingMethod, FeatureDistanceIsTheSymmetricMemoryCost)
 
 TEST(StrokeToStrokeMatchingMethod, StrokesShorterThanTwoPointsGiveNoMatch)
 {
-    SqrDistanceMatchingMethod method(0.09f);
+    SqrDistanceMatchingMethod sqr(0.09f);
+    SqrMemoryMatchingMethod memory(0.5f, 0.09f);
+    SqrDistanceDTWMatchingMethod dtw(0.09f);
+    SqrDTWMatchingMemoryCostMethod dtwMemory(0.5f, 0.09f);
     GlyphPtr good = MakeGlyph({MakeStroke({{0, 0}, {1, 0}})});
     GlyphPtr single = MakeGlyph({MakeStroke({{0, 0}})});
+    GlyphPtr empty = MakeGlyph({MakeStroke(std::vector<Vec2>{})});
     GlyphPtr absentStroke = MakeGlyph({nullptr});
-    EXPECT_FALSE(method.Match(good, single));
-    EXPECT_FALSE(method.Match(single, good));
-    EXPECT_FALSE(method.Match(good, absentStroke));
-    EXPECT_FALSE(method.Match(good, nullptr));
+    for (StrokeToStrokeMatchingMethod* method : std::initializer_list<StrokeToStrokeMatchingMethod*>{&sqr, &memory, &dtw, &dtwMemory})
+    {
+        SCOPED_TRACE(typeid(*method).name());
+        EXPECT_FALSE(method->Match(good, single));
+        EXPECT_FALSE(method->Match(single, good));
+        EXPECT_FALSE(method->Match(empty, good));
+        EXPECT_FALSE(method->Match(good, absentStroke));
+        EXPECT_FALSE(method->Match(good, nullptr));
+        // The bounded search passes over the short templates the same way.
+        GlyphMatchPtr best;
+        const auto targets = std::make_shared<const GlyphArray>(GlyphArray{single, empty, good, single});
+        EXPECT_EQ(method->MultiMatch(good, targets, best), 2);
+        EXPECT_EQ(method->MultiMatch(single, targets, best), -1);
+    }
 }
 
 TEST(MatchingMethod, MultiMatchPrefersTheLowerSlotOnEqualCostsAndSkipsEmptySlots)

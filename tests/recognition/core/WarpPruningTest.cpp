@@ -17,27 +17,13 @@
 
 #include "recognition/core/SqrDTWMatchingMemoryCostMethod.h"
 #include "recognition/core/SqrDistanceDTWMatchingMethod.h"
-#include "tests/recognition/core/TestInk.h"
+#include "tests/recognition/core/PruningTestSupport.h"
 
 using namespace Scrivio::InkMatch;
 using namespace Scrivio::InkMatch::testing;
 
 namespace
 {
-/// Counts the glyph matches a method builds, so that the test can tell templates were passed over.
-template <typename Method>
-class Counting : public Method
-{
-public:
-    using Method::Method;
-    GlyphMatchPtr Match(const GlyphPtr& src, const GlyphPtr& tgt) override
-    {
-        ++matches;
-        return Method::Match(src, tgt);
-    }
-    long matches = 0;
-};
-
 /// The reference: each stroke pair's two tables built in full, the direct one's path taken when
 /// its last cell costs strictly less.
 template <typename Method>
@@ -51,8 +37,6 @@ protected:
     {
         const int n = this->srcStroke->Length();
         const int m = this->tgtStroke->Length();
-        if (n < 2 || m < 2)
-            return std::nullopt;
         this->BuildDTW();
         const float directCost = this->directDTW(n - 1, m - 1).cost;
         const float inverseCost = this->inverseDTW(n - 1, m - 1).cost;
@@ -93,74 +77,28 @@ std::vector<MethodCase> Methods()
     };
 }
 
-std::uint32_t Bits(float v)
-{
-    return std::bit_cast<std::uint32_t>(v);
-}
-
-void ExpectSameMatch(const GlyphMatchPtr& actual, const GlyphMatchPtr& expected)
-{
-    ASSERT_EQ(actual == nullptr, expected == nullptr);
-    if (!expected)
-        return;
-    EXPECT_EQ(Bits(actual->Cost()), Bits(expected->Cost())) << actual->Cost() << " vs " << expected->Cost();
-    EXPECT_EQ(actual->source, expected->source);
-    EXPECT_EQ(actual->target, expected->target);
-    const auto& a = actual->StrokeMatches();
-    const auto& e = expected->StrokeMatches();
-    ASSERT_EQ(a.size(), e.size());
-    for (std::size_t k = 0; k < a.size(); ++k)
-    {
-        SCOPED_TRACE("stroke " + std::to_string(k));
-        EXPECT_EQ(Bits(a[k].cost), Bits(e[k].cost));
-        EXPECT_EQ(Bits(a[k].weight), Bits(e[k].weight));
-        EXPECT_EQ(a[k].a, e[k].a);
-        EXPECT_EQ(a[k].b, e[k].b);
-        EXPECT_EQ(a[k].aIndices, e[k].aIndices);
-        EXPECT_EQ(a[k].bIndices, e[k].bIndices);
-    }
-}
-
-/// The plain choice: every template matched, the first strictly lowest cost kept.
-int MatchEveryTemplate(MatchingMethod& fresh, const GlyphPtr& src, const GlyphArray& targets, GlyphMatchPtr& best)
-{
-    best = nullptr;
-    int bestIndex = -1;
-    float bestCost = std::numeric_limits<float>::infinity();
-    for (std::size_t i = 0; i < targets.size(); ++i)
-    {
-        if (!targets[i])
-            continue;
-        GlyphMatchPtr m = fresh.Match(src, targets[i]);
-        if (m && m->Cost() < bestCost)
-        {
-            bestIndex = static_cast<int>(i);
-            bestCost = m->Cost();
-            best = m;
-        }
-    }
-    return bestIndex;
-}
-
 /// Random digit-like ink in the normalised frame: smooth walks (some closed, so that both
 /// directions stay close), coarse-grid strokes full of equal costs (some the same both ways
 /// round), and now and then a stroke
 /// too short to pair, a coordinate that is infinite or not a number, or a scale at which
 /// squares overflow or underflow.
-class Ink
+class Ink : public RandomInk
 {
 public:
-    Ink(unsigned seed, int shortest, int longest) : rng(seed), fewest(shortest), most(longest) {}
+    Ink(unsigned seed, int shortest, int longest) : RandomInk(seed), fewest(shortest), most(longest)
+    {
+        reverseOneIn = 4;
+        reverseOnlyMoved = true;
+    }
 
-    StrokePtr RandomStroke()
+    StrokePtr RandomStroke() override
     {
         const int kind = Pick(100);
         const int points = kind < 3 ? Pick(2) : fewest + Pick(most - fewest + 1);
         std::vector<Vec2> p;
         if (kind < 25)
         {
-            for (int k = 0; k < points; ++k)
-                p.emplace_back(0.25f * static_cast<float>(Pick(5)) - 0.5f, 0.25f * static_cast<float>(Pick(5)) - 0.5f);
+            AddGridPoints(p, points);
             // Now and then the same read both ways: both tables cost the same.
             if (kind < 8)
                 p.insert(p.end(), p.rbegin(), p.rend());
@@ -179,57 +117,11 @@ public:
                 at += Vec2{std::cos(heading), std::sin(heading)} * step;
             }
         }
-        const int oddity = Pick(300);
-        if (!p.empty() && oddity < 3)
-            p[static_cast<std::size_t>(Pick(static_cast<int>(p.size())))].x = std::nanf("");
-        else if (!p.empty() && oddity < 6)
-            p[static_cast<std::size_t>(Pick(static_cast<int>(p.size())))].y = std::numeric_limits<float>::infinity();
-        else if (oddity < 8)
-            for (Vec2& v : p)
-                v = v * 1e20f;
-        else if (oddity < 10)
-            for (Vec2& v : p)
-                v = v * 1e-21f;
+        Spoil(p, 300, 3);
         return MakeStroke(p);
     }
 
-    GlyphPtr RandomGlyph(int strokes)
-    {
-        StrokeArray array;
-        for (int s = 0; s < strokes; ++s)
-            array.push_back(Pick(150) == 0 ? nullptr : RandomStroke());
-        return std::make_shared<Glyph>(array);
-    }
-
-    /// The glyph with its points moved a little (a near tie) or not at all (an equal copy),
-    /// sometimes drawn the other way round or with its strokes swapped.
-    GlyphPtr Variant(const Glyph& g, float jitter)
-    {
-        StrokeArray array;
-        for (const StrokePtr& s : g)
-        {
-            if (!s)
-            {
-                array.push_back(nullptr);
-                continue;
-            }
-            std::vector<Vec2> p = s->points;
-            for (Vec2& v : p)
-                v += Vec2{Uniform(-jitter, jitter), Uniform(-jitter, jitter)};
-            if (jitter > 0.0f && Pick(4) == 0)
-                std::reverse(p.begin(), p.end());
-            array.push_back(MakeStroke(p));
-        }
-        if (array.size() > 1 && Pick(3) == 0)
-            std::swap(array[0], array[array.size() - 1]);
-        return std::make_shared<Glyph>(array);
-    }
-
-    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
-    float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
-
 private:
-    std::mt19937 rng;
     int fewest = 2;
     int most = 25;
 };

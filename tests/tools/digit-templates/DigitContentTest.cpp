@@ -173,7 +173,7 @@ TEST(DigitContent, TheGameFieldRecognisesEveryTemplateAsItsOwnDigit)
     field.Start();
     ASSERT_NE(field.CurrentMethod(), nullptr) << "the settings select no buildable method";
     GlyphMatchPtr best;
-    field.OnGlyphCast.Add([&](int, GlyphMatchPtr match) { best = std::move(match); });
+    field.OnGlyphCast.AddListener([&](int, GlyphMatchPtr match) { best = std::move(match); });
     for (const GlyphPtr& glyph : *game.set)
     {
         SCOPED_TRACE(glyph->name);
@@ -209,7 +209,7 @@ TEST(DigitContent, RecognisesMostOfTheSharedHandwriting)
     field.objectName = "smoke";
     field.Start();
     GlyphMatchPtr best;
-    field.OnGlyphCast.Add([&](int, GlyphMatchPtr match) { best = std::move(match); });
+    field.OnGlyphCast.AddListener([&](int, GlyphMatchPtr match) { best = std::move(match); });
 
     constexpr std::size_t kSamples = 300;
     int correct = 0; // valid and the right digit

@@ -328,6 +328,7 @@ TEST_F(InkmatchCommand, BadInputGivesExitTwoAndOneLineNamingTheProblem)
         {"unknown method", {"match", "--set", setPath, "--method", "magic", ink}, "unknown method 'magic'"},
         {"unknown option", {"match", "--set", setPath, "--colour", "red", ink}, "unknown option --colour"},
         {"option without value", {"match", ink, "--set"}, "option --set needs a value"},
+        {"option given twice", {"match", "--set", setPath, "--set=" + setPath, ink}, "option --set is given twice"},
         {"no ink file", {"match", "--set", setPath}, "expected one ink file, got 0"},
         {"two ink files", {"match", "--set", setPath, ink, ink}, "expected one ink file, got 2"},
         {"no set", {"match", ink}, "--set SET.json is required"},

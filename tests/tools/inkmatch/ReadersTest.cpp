@@ -146,13 +146,13 @@ TEST(DigitLabels, AcceptsOnlySingleDigits)
 TEST(InkReader, ReadsStrokesInOrder)
 {
     InkReadResult r = ParseInk(R"({"strokes": [[[0, 0], [0.5, -0.25]], [[1e-3, 2]]], "extra": true})", "ink.json");
-    ASSERT_TRUE(r.Ok()) << r.error;
-    ASSERT_EQ(r.strokes.size(), 2u);
-    ASSERT_EQ(r.strokes[0]->Length(), 2);
-    EXPECT_FLOAT_EQ((*r.strokes[0])[1].x, 0.5f);
-    EXPECT_FLOAT_EQ((*r.strokes[0])[1].y, -0.25f);
-    ASSERT_EQ(r.strokes[1]->Length(), 1);
-    EXPECT_FLOAT_EQ((*r.strokes[1])[0].y, 2.0f);
+    ASSERT_TRUE(r) << r.Error();
+    ASSERT_EQ(r.Value().size(), 2u);
+    ASSERT_EQ(r.Value()[0]->Length(), 2);
+    EXPECT_FLOAT_EQ((*r.Value()[0])[1].x, 0.5f);
+    EXPECT_FLOAT_EQ((*r.Value()[0])[1].y, -0.25f);
+    ASSERT_EQ(r.Value()[1]->Length(), 1);
+    EXPECT_FLOAT_EQ((*r.Value()[1])[0].y, 2.0f);
 }
 
 TEST(InkReader, MalformedInkIsOneLineNamingTheFile)
@@ -182,9 +182,8 @@ TEST(InkReader, MalformedInkIsOneLineNamingTheFile)
     {
         SCOPED_TRACE(row.name);
         InkReadResult r = ParseInk(row.text, "ink.json");
-        EXPECT_FALSE(r.Ok());
-        EXPECT_TRUE(r.strokes.empty());
-        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
-        EXPECT_EQ(r.error.rfind(row.expected, 0), 0u) << r.error;
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.Error().find('\n'), std::string::npos) << r.Error();
+        EXPECT_EQ(r.Error().rfind(row.expected, 0), 0u) << r.Error();
     }
 }
