@@ -169,7 +169,7 @@ void BindField(Panel* panel, const DrawField& field, void (Panel::*down)(GlyphDr
         if (owner && input)
             (owner.get()->*up)(*input.get());
     });
-    field.input->OnGlyphCast().Add([owner, drawn](int index, GlyphMatchPtr match) {
+    field.input->OnGlyphCast().AddListener([owner, drawn](int index, GlyphMatchPtr match) {
         if (Panel* p = owner.get())
             (p->*drawn)(index, std::move(match));
     });

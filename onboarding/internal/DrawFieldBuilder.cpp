@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "exams/DigitHintAnimation.h"
+#include "exams/DrawingField.h"
 #include "exams/HintStrokeGraphic.h"
 #include "exams/ScreenParts.h"
 #include "exams/internal/ShapeTextures.h"
@@ -50,25 +51,11 @@ AnimationCurve PopCurve()
 DrawFieldBuilder::FieldContent DrawFieldBuilder::LoadFieldContent(std::string_view screen)
 {
     FieldContent content;
-    content.brush.name = "Ink Brush";
-    const std::filesystem::path folder = Resources::ContentFolder();
-    AssetResult<DrawInputSettings> settings = LoadDrawInputSettings(folder / "recognition" / "digit-field.json");
-    if (!settings)
-        Log::Warning(std::string(screen) + ": " + settings.Error() + "; the fields draw but do not read digits");
-    else if (AssetResult<std::shared_ptr<GlyphSet>> set = settings.Value().LoadGlyphSetAsset(); !set)
-        Log::Warning(std::string(screen) + ": " + set.Error() + "; the fields draw but do not read digits");
-    else
-    {
-        content.settings = settings.Value();
-        content.glyphSet = set.Value();
-    }
-    if (GraphicsDevice* device = GraphicsDevice::Current())
-    {
-        if (Expected<std::filesystem::path> picture = Resources::FindPicture("ink/brush"); picture.HasValue())
-            content.brush.mainTexture = device->LoadPicture(picture.Value(), 64, 64);
-        else
-            Log::Warning(std::string(screen) + ": no brush picture; drawing plain ribbons");
-    }
+    DrawingField::Content loaded = DrawingField::LoadContent(
+        {Resources::ContentFolder() / "recognition" / "digit-field.json"}, screen);
+    content.settings = std::move(loaded.settings);
+    content.glyphSet = std::move(loaded.glyphSet);
+    content.brush = DrawingField::LoadBrush(screen);
     return content;
 }
 
@@ -89,32 +76,12 @@ DrawFieldBuilder::DrawField DrawFieldBuilder::Build(ShapeTextures& shapes, GameO
     place(field, {0.0f, 0.0f});
     shapes.RoundedRect(AddImage(field, kField, true), side * kRadiusShare);
 
-    auto* input = field->AddComponent<GlyphDrawInput>();
-    content.settings.ApplyTo(input->core);
-    input->core.targetGlyphSet = content.glyphSet;
-    auto* press = field->AddComponent<PointerPressEvents>();
-
-    // The ink lives in the glyph box (normalizedGlyphSize of the field, centred), so stroke
-    // points in the field frame land where they were drawn.
-    const float glyphSide = side * input->core.normalizedGlyphSize;
-    const auto makeInk = [&](const char* inkName) {
-        GameObject* ink = field->CreateChild(inkName);
-        RectTransform& t = ink->transform();
-        t.anchorMin = t.anchorMax = t.pivot = Vector2{0.5f, 0.5f};
-        t.sizeDelta = Vector2{glyphSide, glyphSide};
-        auto* graphic = ink->AddComponent<RepeatStrokeGraphic>();
-        graphic->relativeWidth = kInkRelativeWidth;
-        graphic->color = kFieldInk;
-        graphic->raycastTarget = false;
-        return graphic;
-    };
-    auto* drawer = field->AddComponent<SampleGlyphDrawer>();
-    drawer->glyphInput = input;
-    drawer->targetGlyphGraphic = makeInk("TargetGlyph");
-    drawer->currentGlyphGraphic = makeInk("CurrentGlyph");
-    drawer->currentStrokeGraphic = makeInk("CurrentStroke");
-    drawer->defaultBrush = content.brush;
-    return {field, input, press};
+    DrawingField::Content fieldContent;
+    fieldContent.settings = content.settings;
+    fieldContent.glyphSet = content.glyphSet;
+    const DrawingField::Ink ink = DrawingField::AddInk(field, Vector2{side, side}, fieldContent, content.brush,
+        DrawingField::InkLook{kInkRelativeWidth, kFieldInk, kFieldInk});
+    return {field, ink.input, ink.press};
 }
 
 Text* DrawFieldBuilder::CornerDigit(GameObject* field)
