@@ -42,6 +42,12 @@ void PanelAge::OnEnable()
 {
     SetLabelShown(ageDrawnText1.get(), false);
     SetLabelShown(ageDrawnText2.get(), false);
+    // Opened again (from the settings), the panel starts empty: strokes left waiting for a cast
+    // when it was confirmed must not turn up as a digit now.
+    OnboardingFields::ClearInk(ageDrawnInput1.get());
+    OnboardingFields::ClearInk(ageDrawnInput2.get());
+    _castTime = 0.0f;
+    _isDrawing = false;
     if (Button* clear = buttonClear.get())
         clear->gameObject()->SetActive(false);
 }

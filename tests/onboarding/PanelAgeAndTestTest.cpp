@@ -117,6 +117,19 @@ TEST_F(AgeAndTestTest, TheSettingsChangeButtonOpensTheAgePanel)
     EXPECT_FALSE(Shown(tutorial->selectWhatToLearnPanel));
 }
 
+TEST_F(AgeAndTestTest, AConfirmationBeforeTheCastLeavesNothingForTheNextOpening)
+{
+    ToTheAgeStep();
+    Write(age->ageDrawnInput1.get(), 9);
+    WriteNow(age->ageDrawnInput2.get(), 3); // confirmed before the 3 is read
+    Press(age->confirmAgeButton.get());
+    EXPECT_EQ(SettingsStore::Current().GetInt(SaveKeys::Age, -1), 9) << "the age the panel showed";
+    tutorial->ShowAgePanel();
+    StepSeconds(0.8f);
+    EXPECT_FALSE(Shown(age->ageDrawnText2.get())) << "the old strokes were cast after all";
+    EXPECT_EQ(age->ageDrawnInput2->InkPoints(), 0);
+}
+
 TEST_F(AgeAndTestTest, TwelveIsOneLeftAndTwoRightNotTwoAlone)
 {
     StartTestWith({Question("Write: twelve", 12), Question("3 + 4 =", 7)});
