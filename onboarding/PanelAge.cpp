@@ -150,6 +150,13 @@ int PanelAge::ShownAge() const
 
 void PanelAge::OnAgeChanged()
 {
+    // A digit written just before the press counts: its strokes are read now, not lost.
+    if (_castTime > 0.0f && !_isDrawing)
+    {
+        _castTime = 0.0f;
+        if (GlyphDrawInput* pending = _currentAgeDrawInput.get())
+            pending->Cast();
+    }
     const int age = ShownAge();
     SettingsStore& store = SettingsStore::Current();
     {

@@ -48,7 +48,8 @@ public:
     void OnAgeDrawn(int index, Scrivio::InkMatch::GlyphMatchPtr match);
     /// Wipes both fields and hides their digits and the clear button.
     void OnClearPressed();
-    /// Stores the age the labels show (6 when none), refreshes the settings, hides the panel.
+    /// Reads strokes still waiting for their cast, then stores the age the labels show (6 when
+    /// none) with "AgeSet", refreshes the settings and hides the panel.
     void OnAgeChanged();
 
     /// The age the visible labels give: left digit then right digit; kUnwrittenAge when

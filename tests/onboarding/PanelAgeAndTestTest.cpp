@@ -33,6 +33,11 @@ protected:
     {
         ToTheAgeStep();
         Press(age->confirmAgeButton.get());
+        StartTestFromWhatToLearn(std::move(questions));
+    }
+    /// From the what-to-learn step: the test on `questions` alone.
+    void StartTestFromWhatToLearn(std::vector<PanelTestSkills::SkillTestInfo> questions)
+    {
         test->division = std::move(questions);
         Press(tutorial->whatToLearnToggles[4].get());
         Press(tutorial->confirmWhatToLearnButton.get());
@@ -117,17 +122,26 @@ TEST_F(AgeAndTestTest, TheSettingsChangeButtonOpensTheAgePanel)
     EXPECT_FALSE(Shown(tutorial->selectWhatToLearnPanel));
 }
 
-TEST_F(AgeAndTestTest, AConfirmationBeforeTheCastLeavesNothingForTheNextOpening)
+TEST_F(AgeAndTestTest, ADigitWrittenJustBeforeThePressCounts)
 {
     ToTheAgeStep();
-    Write(age->ageDrawnInput1.get(), 9);
-    WriteNow(age->ageDrawnInput2.get(), 3); // confirmed before the 3 is read
+    Write(age->ageDrawnInput1.get(), 1);
+    WriteNow(age->ageDrawnInput2.get(), 0); // pressed before the 0 would be read
     Press(age->confirmAgeButton.get());
-    EXPECT_EQ(SettingsStore::Current().GetInt(SaveKeys::Age, -1), 9) << "the age the panel showed";
+    EXPECT_EQ(SettingsStore::Current().GetInt(SaveKeys::Age, -1), 10);
+    // Opened again, the panel starts empty.
     tutorial->ShowAgePanel();
     StepSeconds(0.8f);
-    EXPECT_FALSE(Shown(age->ageDrawnText2.get())) << "the old strokes were cast after all";
+    EXPECT_FALSE(Shown(age->ageDrawnText1.get()));
+    EXPECT_FALSE(Shown(age->ageDrawnText2.get()));
     EXPECT_EQ(age->ageDrawnInput2->InkPoints(), 0);
+
+    Press(age->confirmAgeButton.get());
+    StartTestFromWhatToLearn({Question("4 + 3 =", 7)});
+    WriteNow(test->drawnInput2.get(), 7);
+    Press(test->checkButton.get());
+    EXPECT_FALSE(test->wrongPanel->IsShown());
+    EXPECT_TRUE(Shown(tutorial->panelThatsIt));
 }
 
 TEST_F(AgeAndTestTest, TwelveIsOneLeftAndTwoRightNotTwoAlone)
