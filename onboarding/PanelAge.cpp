@@ -36,6 +36,8 @@ void PanelAge::Awake()
     // and each confirmation must store the age once.
     if (Button* button = confirmAgeButton.get())
         _confirm = button->onClick.Subscribe([this] { OnAgeChanged(); });
+    if (Button* button = closeButton.get())
+        _close = button->onClick.Subscribe([this] { OnClosePressed(); });
 }
 
 void PanelAge::OnEnable()
@@ -50,6 +52,8 @@ void PanelAge::OnEnable()
     _isDrawing = false;
     if (Button* clear = buttonClear.get())
         clear->gameObject()->SetActive(false);
+    if (Button* close = closeButton.get())
+        close->gameObject()->SetActive(mayClose && mayClose());
 }
 
 Text* PanelAge::LabelOf(const GlyphDrawInput* input) const
@@ -126,6 +130,11 @@ void PanelAge::OnClearPressed()
     ResetLabel(ageDrawnText2.get());
     if (Button* clear = buttonClear.get())
         clear->gameObject()->SetActive(false);
+}
+
+void PanelAge::OnClosePressed()
+{
+    gameObject()->SetActive(false);
 }
 
 int PanelAge::ShownAge() const

@@ -72,6 +72,7 @@ TEST_F(AgeAndTestTest, TheAgeIsWhatTheFieldsShow)
             tutorial->ShowAgePanel();
         StepSeconds(0.3f);
         ASSERT_TRUE(Shown(age));
+        EXPECT_FALSE(Shown(age->closeButton.get())) << "the tutorial's step cannot be left";
         EXPECT_FALSE(Shown(age->ageDrawnText1.get()));
         EXPECT_FALSE(Shown(age->buttonClear.get()));
         if (c.left >= 0)
@@ -114,6 +115,12 @@ TEST_F(AgeAndTestTest, TheSettingsChangeButtonOpensTheAgePanel)
     StepSeconds(0.3f);
     Press(settings->editAgeButton.get());
     ASSERT_TRUE(Shown(age));
+    // Closed, the age stays; a second opening changes it.
+    SettingsStore::Current().SetInt(SaveKeys::Age, 5);
+    Press(age->closeButton.get());
+    EXPECT_FALSE(Shown(age));
+    EXPECT_EQ(SettingsStore::Current().GetInt(SaveKeys::Age, -1), 5);
+    Press(settings->editAgeButton.get());
     Write(age->ageDrawnInput1.get(), 8);
     Press(age->confirmAgeButton.get());
     EXPECT_EQ(SettingsStore::Current().GetInt(SaveKeys::Age, -1), 8);
