@@ -36,14 +36,24 @@ void PanelAge::Awake()
     // and each confirmation must store the age once.
     if (Button* button = confirmAgeButton.get())
         _confirm = button->onClick.Subscribe([this] { OnAgeChanged(); });
+    if (Button* button = closeButton.get())
+        _close = button->onClick.Subscribe([this] { OnClosePressed(); });
 }
 
 void PanelAge::OnEnable()
 {
     SetLabelShown(ageDrawnText1.get(), false);
     SetLabelShown(ageDrawnText2.get(), false);
+    // Opened again (from the settings), the panel starts empty: strokes left waiting for a cast
+    // when it was confirmed must not turn up as a digit now.
+    OnboardingFields::ClearInk(ageDrawnInput1.get());
+    OnboardingFields::ClearInk(ageDrawnInput2.get());
+    _castTime = 0.0f;
+    _isDrawing = false;
     if (Button* clear = buttonClear.get())
         clear->gameObject()->SetActive(false);
+    if (Button* close = closeButton.get())
+        close->gameObject()->SetActive(mayClose && mayClose());
 }
 
 Text* PanelAge::LabelOf(const GlyphDrawInput* input) const
@@ -122,6 +132,11 @@ void PanelAge::OnClearPressed()
         clear->gameObject()->SetActive(false);
 }
 
+void PanelAge::OnClosePressed()
+{
+    gameObject()->SetActive(false);
+}
+
 int PanelAge::ShownAge() const
 {
     std::string text;
@@ -144,6 +159,13 @@ int PanelAge::ShownAge() const
 
 void PanelAge::OnAgeChanged()
 {
+    // A digit written just before the press counts: its strokes are read now, not lost.
+    if (_castTime > 0.0f && !_isDrawing)
+    {
+        _castTime = 0.0f;
+        if (GlyphDrawInput* pending = _currentAgeDrawInput.get())
+            pending->Cast();
+    }
     const int age = ShownAge();
     SettingsStore& store = SettingsStore::Current();
     {

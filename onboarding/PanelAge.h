@@ -4,6 +4,8 @@
 /// age. The age is stored under "Age" together with "AgeSet" (one batch), and the settings
 /// screen's age line is refreshed. Times are scaled seconds. Main thread only.
 
+#include <functional>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Button.h"
@@ -37,6 +39,10 @@ public:
     Ref<Button> buttonClear;
     /// Refreshed after the age changed (optional).
     Ref<SettingsPanel> settingsPanel;
+    /// Leaves the panel without changing the age (optional); shown only while `mayClose`
+    /// answers true when the panel opens (the settings screen's change, not the tutorial's step).
+    Ref<Button> closeButton;
+    std::function<bool()> mayClose;
 
     /// Raised after a confirmed age was stored and the panel hid (the tutorial moves on).
     Event<> onAgeConfirmed;
@@ -48,7 +54,10 @@ public:
     void OnAgeDrawn(int index, Scrivio::InkMatch::GlyphMatchPtr match);
     /// Wipes both fields and hides their digits and the clear button.
     void OnClearPressed();
-    /// Stores the age the labels show (6 when none), refreshes the settings, hides the panel.
+    /// Hides the panel; the saved age stays as it was.
+    void OnClosePressed();
+    /// Reads strokes still waiting for their cast, then stores the age the labels show (6 when
+    /// none) with "AgeSet", refreshes the settings and hides the panel.
     void OnAgeChanged();
 
     /// The age the visible labels give: left digit then right digit; kUnwrittenAge when
@@ -78,4 +87,5 @@ private:
     Ref<Scrivio::InkMatch::GlyphDrawInput> _currentAgeDrawInput;
     Ref<Scrivio::InkMatch::GlyphDrawInput> _currentHoveredInput;
     EventSubscription _confirm;
+    EventSubscription _close;
 };

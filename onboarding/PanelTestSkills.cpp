@@ -171,6 +171,13 @@ void PanelTestSkills::OnCheckButtonPressed()
 {
     if (questions.empty() || currentQuestionIndex >= static_cast<int>(questions.size()))
         return;
+    // A digit written just before the press counts: its strokes are read now.
+    if (_castTime > 0.0f && !_isDrawing)
+    {
+        _castTime = 0.0f;
+        if (GlyphDrawInput* pending = _currentNumberDrawInput.get())
+            pending->Cast();
+    }
     const std::string answer = AnswerText();
     // Zero cannot be an answer: "0" and "00" count as nothing written.
     if (answer.empty() || answer == "0" || answer == "00")

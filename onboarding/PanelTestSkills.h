@@ -101,6 +101,7 @@ public:
     void OnClearPressed();
     /// Wipes the ink of both fields; `clearText` also hides both digits.
     void ClearDrawing(bool clearText);
+    /// Reads strokes still waiting for their cast, then judges the answer the labels show.
     void OnCheckButtonPressed();
     void OnSkipButtonPressed();
     /// Ends the test: tells the tutorial and hides the panel.

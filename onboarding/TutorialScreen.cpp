@@ -155,6 +155,23 @@ Button* BigButton(Tools& tools, GameObject* parent, std::string name, Vector2 po
     return button;
 }
 
+/// A round yellow button showing only an icon (closing needs no word).
+Button* IconButton(Tools& tools, GameObject* parent, std::string name, Vector2 position, const char* icon)
+{
+    constexpr float kSide = 170.0f;
+    GameObject* object = Placed(parent, std::move(name), kCentre, position, {kSide, kSide});
+    Image* face = object->AddComponent<Image>();
+    face->color = kSun;
+    face->raycastTarget = true;
+    tools.shapes.RoundedRect(face, kSide * 0.5f);
+    AddPicture(Placed(object, "Icon", kCentre, {0.0f, 0.0f}, {kSide * 0.6f, kSide * 0.6f}), icon, kScreen, kInk)
+        ->preserveAspect = true;
+    auto* button = object->AddComponent<Button>();
+    button->targetGraphic = face;
+    object->AddComponent<ButtonSound>()->soundContainer = tools.tap;
+    return button;
+}
+
 template <class Panel>
 void BindField(Panel* panel, const DrawField& field, void (Panel::*down)(GlyphDrawInput&),
     void (Panel::*up)(GlyphDrawInput&), void (Panel::*drawn)(int, GlyphMatchPtr))
@@ -448,6 +465,8 @@ PanelAge* BuildAge(Tools& tools, GameObject* canvas, const FieldContent& content
     age->confirmAgeButton =
         BigButton(tools, body, "Confirm Age", {0.0f, -760.0f}, kBigButton, true, "pictures/ui/icon-next", "OK");
     age->settingsPanel = settings;
+    // A grown-up who opened the change from the settings may leave without changing the age.
+    age->closeButton = IconButton(tools, body, "Close Age", {620.0f, 880.0f}, "pictures/ui/icon-close");
     SaysWhenShown(panel, kVoiceAge);
     panel->SetActive(false);
     return age;
@@ -512,6 +531,10 @@ TutorialScreen::Built TutorialScreen::Build(GameObject* canvas, ShapeTextures& s
         if (PanelTutorial* panel = t.get(); panel && panel->gameObject()->activeInHierarchy())
             panel->ShowWhatToLearnPanel();
     });
+    age->mayClose = [t = Ref<PanelTutorial>(tutorial)] {
+        const PanelTutorial* panel = t.get();
+        return !panel || !panel->gameObject()->activeInHierarchy();
+    };
     if (settings)
         settings->agePanel = age->gameObject();
     PanelBestPlaceToStart* best = BuildBestPlace(tools, canvas);

@@ -217,7 +217,7 @@ TEST(ScreenLayout, TheTutorialStepsFitPhonesTabletsAndLandscapeWindows)
                                "Multiplication Toggle", "Division Toggle", "Skip What To Learn"}},
         {"tutorial-ready", {"Get Ready Start"}},
         {"tutorial-test", {"Answer Tens", "Answer Units", "Clear Answer", "Check Answer", "Skip Test"}},
-        {"best-place", {"Start Recommended"}}, {"age", {"Age Tens", "Age Units", "Confirm Age"}}};
+        {"best-place", {"Start Recommended"}}, {"age", {"Age Tens", "Age Units", "Confirm Age", "Close Age"}}};
     for (const char* window : {"600x800", "400x866", "800x600"})
         for (const Screen& screen : screens)
         {

@@ -33,6 +33,11 @@ protected:
     {
         ToTheAgeStep();
         Press(age->confirmAgeButton.get());
+        StartTestFromWhatToLearn(std::move(questions));
+    }
+    /// From the what-to-learn step: the test on `questions` alone.
+    void StartTestFromWhatToLearn(std::vector<PanelTestSkills::SkillTestInfo> questions)
+    {
         test->division = std::move(questions);
         Press(tutorial->whatToLearnToggles[4].get());
         Press(tutorial->confirmWhatToLearnButton.get());
@@ -67,6 +72,7 @@ TEST_F(AgeAndTestTest, TheAgeIsWhatTheFieldsShow)
             tutorial->ShowAgePanel();
         StepSeconds(0.3f);
         ASSERT_TRUE(Shown(age));
+        EXPECT_FALSE(Shown(age->closeButton.get())) << "the tutorial's step cannot be left";
         EXPECT_FALSE(Shown(age->ageDrawnText1.get()));
         EXPECT_FALSE(Shown(age->buttonClear.get()));
         if (c.left >= 0)
@@ -109,12 +115,40 @@ TEST_F(AgeAndTestTest, TheSettingsChangeButtonOpensTheAgePanel)
     StepSeconds(0.3f);
     Press(settings->editAgeButton.get());
     ASSERT_TRUE(Shown(age));
+    // Closed, the age stays; a second opening changes it.
+    SettingsStore::Current().SetInt(SaveKeys::Age, 5);
+    Press(age->closeButton.get());
+    EXPECT_FALSE(Shown(age));
+    EXPECT_EQ(SettingsStore::Current().GetInt(SaveKeys::Age, -1), 5);
+    Press(settings->editAgeButton.get());
     Write(age->ageDrawnInput1.get(), 8);
     Press(age->confirmAgeButton.get());
     EXPECT_EQ(SettingsStore::Current().GetInt(SaveKeys::Age, -1), 8);
     EXPECT_EQ(settings->ageText->text, "8 years old");
     EXPECT_FALSE(Shown(tutorial));
     EXPECT_FALSE(Shown(tutorial->selectWhatToLearnPanel));
+}
+
+TEST_F(AgeAndTestTest, ADigitWrittenJustBeforeThePressCounts)
+{
+    ToTheAgeStep();
+    Write(age->ageDrawnInput1.get(), 1);
+    WriteNow(age->ageDrawnInput2.get(), 0); // pressed before the 0 would be read
+    Press(age->confirmAgeButton.get());
+    EXPECT_EQ(SettingsStore::Current().GetInt(SaveKeys::Age, -1), 10);
+    // Opened again, the panel starts empty.
+    tutorial->ShowAgePanel();
+    StepSeconds(0.8f);
+    EXPECT_FALSE(Shown(age->ageDrawnText1.get()));
+    EXPECT_FALSE(Shown(age->ageDrawnText2.get()));
+    EXPECT_EQ(age->ageDrawnInput2->InkPoints(), 0);
+
+    Press(age->confirmAgeButton.get());
+    StartTestFromWhatToLearn({Question("4 + 3 =", 7)});
+    WriteNow(test->drawnInput2.get(), 7);
+    Press(test->checkButton.get());
+    EXPECT_FALSE(test->wrongPanel->IsShown());
+    EXPECT_TRUE(Shown(tutorial->panelThatsIt));
 }
 
 TEST_F(AgeAndTestTest, TwelveIsOneLeftAndTwoRightNotTwoAlone)
