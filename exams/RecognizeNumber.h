@@ -3,7 +3,8 @@
 /// lifts it casts the field's strokes, classifies the best match into a RecognitionType, shows
 /// a recognised digit in its label (with the label's "Number Animation") and hands the verdict
 /// to its NumberDrawnListener, which waits 0.35 s. While the finger is down the field swells to
-/// 1.15 of its size.
+/// 1.15 of its size; the field reads the drawing at its rest scale and its drawer holds the ink
+/// there (GlyphDrawInput), so the swell changes neither the shape matched nor where the ink lies.
 ///
 /// Bind OnPointerDown/OnPointerUp to the field's pointer events and GlyphCastResult to the
 /// field input's OnGlyphCast (BindTo does all three for a field with PointerPressEvents).

@@ -33,10 +33,21 @@ bool GlyphDrawInput::RectEventPoint(Vector2 screenPosition, const void* camera, 
     Vector2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPosition, camera, local))
         return false; // a collapsed field (zero scale) takes no points
+    // The local point scaled back by the field's own scale is where it lies in the field at
+    // rest; the rectangle is the same in both.
+    const Vector3 own = rt.localScale;
     const ::Rect r = rt.rect();
-    const Vec2 fromCentre(local.x - (r.x + r.width * 0.5f), local.y - (r.y + r.height * 0.5f));
+    const Vec2 fromCentre(local.x * own.x - (r.x + r.width * 0.5f), local.y * own.y - (r.y + r.height * 0.5f));
     framePoint = GlyphDrawCore::MapToFrame(fromCentre, r.width, r.height, core.normalizedGlyphSize);
     return RectTransformUtility::RectangleContainsScreenPoint(rt, screenPosition, camera);
+}
+
+void GlyphDrawInput::HoldAtRestScale(RectTransform& ink) const
+{
+    const Vector3 own = transform().localScale;
+    if (own.x == 0.0f || own.y == 0.0f)
+        return;
+    ink.localScale = Vector3(1.0f / own.x, 1.0f / own.y, ink.localScale.z);
 }
 
 void GlyphDrawInput::OnBeginDrag(PointerEventData& eventData)

@@ -5,8 +5,13 @@
 ///
 /// Field frame: the point relative to the rectangle's centre, x divided by
 /// (width * normalizedGlyphSize) and y by (height * normalizedGlyphSize); with the default
-/// 0.8 the rectangle's edges lie at ±0.625. The object needs a raycast-target graphic (a
-/// transparent Image will do) to receive pointer events.
+/// 0.8 the rectangle's edges lie at ±0.625. The frame is that of the field at its rest scale:
+/// the field's own localScale is left out (its parents' is not), so a field that swells while
+/// the finger is down (the exam fields grow to 1.15 and ease back) keeps one frame for the
+/// whole drawing, and the matcher sees the shape the finger drew. Ink displays inside the
+/// field show that frame under the finger when held with HoldAtRestScale. Whether a point lies
+/// on the field is judged on the rectangle as it is now. The object needs a raycast-target
+/// graphic (a transparent Image will do) to receive pointer events.
 
 #include "platform/engine/Component.h"
 #include "platform/ui/EventHandlers.h"
@@ -58,8 +63,14 @@ public:
     PointDraw& OnPointDraw() { return core.OnPointDraw; }
 
     /// Maps a window point (pixels, y up) into the field frame; returns whether the point lies
-    /// inside the field's rectangle. The point is computed in both cases.
+    /// inside the field's rectangle (as scaled now). The point is computed in both cases.
     bool RectEventPoint(Vector2 screenPosition, const void* camera, Vec2& framePoint) const;
+
+    /// Gives `ink`, a child of this field centred on it, the inverse of the field's own scale,
+    /// so the points of the field frame it shows stay where the finger drew them however the
+    /// field is scaled. A field of zero scale leaves it as it is. Drawers call it every frame
+    /// after the updates (the swell is eased in Update).
+    void HoldAtRestScale(RectTransform& ink) const;
 
     bool Cast() { return core.Cast(); }
     bool Cast(GlyphPtr glyph) { return core.Cast(std::move(glyph)); }

@@ -78,6 +78,16 @@ void SampleGlyphDrawer::Start()
     _subscription.Subscribe(*input, *this);
 }
 
+void SampleGlyphDrawer::LateUpdate()
+{
+    const GlyphDrawInput* input = glyphInput.get();
+    if (!input)
+        return;
+    for (StrokeGraphic* graphic : {targetGlyphGraphic.get(), currentGlyphGraphic.get(), currentStrokeGraphic.get()})
+        if (graphic && graphic->gameObject()->parent() == input->gameObject())
+            input->HoldAtRestScale(graphic->transform());
+}
+
 void SampleGlyphDrawer::OnPointDraw(const std::vector<Vec2>* points)
 {
     StrokeGraphic* graphic = currentStrokeGraphic.get();

@@ -4,6 +4,8 @@
 /// after a cast the recognised template. A recognised drawing (cost strictly below the
 /// threshold) morphs into the template's shape and place on the easing curve `morph`, then fades
 /// out toward white; anything else fades out in red. Draws with copies of the active brush.
+/// Graphics placed inside the field, centred on it, show the ink where the finger drew it even
+/// while the field is scaled (see LateUpdate).
 
 #include <functional>
 #include <memory>
@@ -71,6 +73,9 @@ protected:
 
     void OnEnable() override;
     void Start() override;
+    /// Holds the graphics that are children of the input at the field's rest scale
+    /// (GlyphDrawInput::HoldAtRestScale), so the ink stays under the finger while the field swells.
+    void LateUpdate() override;
 
 private:
     Routine MorphRoutine(Scrivio::InkMatch::GlyphMatchPtr match);

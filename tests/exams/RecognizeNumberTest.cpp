@@ -8,6 +8,8 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/ui/Image.h"
 #include "recognition/components/PointerPressEvents.h"
+#include "recognition/components/SampleGlyphDrawer.h"
+#include "recognition/components/StrokeGraphic.h"
 #include "recognition/core/Glyph.h"
 #include "recognition/core/GlyphMatch.h"
 #include "recognition/core/GlyphNumberExtension.h"
@@ -232,6 +234,96 @@ TEST_F(RecognizeNumberTest, TouchHidesTheNumberAndSwellsTheField)
     EXPECT_FALSE(recognizer->IsDrawing());
     EXPECT_FLOAT_EQ(input->transform().localScale.x, 1.0f);
     EXPECT_FLOAT_EQ(input->transform().localScale.y, 1.0f);
+}
+
+// The field swells from the finger's first touch and eases toward 1.15 while the stroke goes on:
+// mapped with the changing scale, the start of a stroke would be drawn larger than its end.
+TEST_F(RecognizeNumberTest, TheSwellNeitherBendsTheDrawingNorMovesTheInk)
+{
+    // The exam screen's ink: a graphic centred in the field over its glyph box.
+    RectTransform& fieldRect = input->transform();
+    const float glyphSide = fieldRect.rect().width * input->core.normalizedGlyphSize;
+    GameObject* inkObject = input->gameObject()->CreateChild("CurrentStroke");
+    inkObject->transform().sizeDelta = Vector2{glyphSide, glyphSide};
+    auto* ink = inkObject->AddComponent<RepeatStrokeGraphic>();
+    GameObject* doneObject = input->gameObject()->CreateChild("CurrentGlyph");
+    doneObject->transform().sizeDelta = Vector2{glyphSide, glyphSide};
+    auto* done = doneObject->AddComponent<RepeatStrokeGraphic>();
+    auto* drawer = input->gameObject()->AddComponent<SampleGlyphDrawer>();
+    drawer->glyphInput = input;
+    drawer->currentStrokeGraphic = ink;
+    drawer->currentGlyphGraphic = done;
+    StepFrames(1);
+
+    // A "7" through the field at rest, in window pixels, and the rest frame of those pixels.
+    const Vector2 path[] = {UiTest::PointInRect(fieldRect, {0.2f, 0.8f}), UiTest::PointInRect(fieldRect, {0.8f, 0.8f}),
+        UiTest::PointInRect(fieldRect, {0.45f, 0.15f})};
+    const Vector2 restCentre = UiTest::PointInRect(fieldRect, {0.5f, 0.5f});
+    const float restGlyphPixels = (UiTest::PointInRect(fieldRect, {1.0f, 0.5f}).x - restCentre.x) * 2.0f
+        * input->core.normalizedGlyphSize;
+    const auto restFrame = [&](Vector2 window) {
+        return Vec2((window.x - restCentre.x) / restGlyphPixels, (window.y - restCentre.y) / restGlyphPixels);
+    };
+    const auto inkWindowPoint = [](const StrokeGraphic& graphic, Vec2 p) {
+        const RectTransform& t = graphic.transform();
+        return t.localToWorldMatrix().MultiplyPoint(Vector2{p.x * t.rect().width, p.y * t.rect().height});
+    };
+
+    UiTest::Queue(PointerEventType::Down, path[0]);
+    StepFrames(1);
+    float largestScale = 1.0f;
+    int framesChecked = 0; // the ink was looked at after every move
+    for (int leg = 1; leg < 3; ++leg)
+        for (int step = 1; step <= 30; ++step)
+        {
+            const Vector2 finger = Vector2::Lerp(path[leg - 1], path[leg], static_cast<float>(step) / 30.0f);
+            UiTest::Queue(PointerEventType::Move, finger);
+            StepFrames(1);
+            largestScale = std::max(largestScale, fieldRect.localScale.x);
+            if (ink->IsClear())
+                continue; // not yet past the drag threshold
+            const std::vector<Vec2>& shown = ink->Strokes()->back()->points;
+            const Vector2 drawn = inkWindowPoint(*ink, shown.back());
+            ASSERT_NEAR(drawn.x, finger.x, 0.5f) << "leg " << leg << " step " << step;
+            ASSERT_NEAR(drawn.y, finger.y, 0.5f) << "leg " << leg << " step " << step;
+            ++framesChecked;
+        }
+    EXPECT_GT(largestScale, 1.1f) << "the field swelled while the finger drew";
+    EXPECT_GE(framesChecked, 55);
+    UiTest::Queue(PointerEventType::Up, path[2]);
+    StepFrames(1);
+
+    // The stroke the field keeps is the finger's path in the rest frame: it starts and ends
+    // where the finger did and every sample lies on one of the two legs.
+    const StrokeArray* pending = input->core.PendingStrokes();
+    ASSERT_NE(pending, nullptr);
+    ASSERT_EQ(pending->size(), 1u);
+    const std::vector<Vec2>& sampled = pending->front()->points;
+    ASSERT_GT(sampled.size(), 20u);
+    const Vec2 corners[] = {restFrame(path[0]), restFrame(path[1]), restFrame(path[2])};
+    EXPECT_NEAR(Vec2::Distance(sampled.front(), corners[0]), 0.0f, 1e-3f);
+    EXPECT_NEAR(Vec2::Distance(sampled.back(), corners[2]), 0.0f, 1e-3f);
+    const auto distanceToLeg = [](Vec2 p, Vec2 a, Vec2 b) {
+        const Vec2 ab = b - a;
+        const float t = std::clamp(Vec2::Dot(p - a, ab) / Vec2::Dot(ab, ab), 0.0f, 1.0f);
+        return Vec2::Distance(p, a + ab * t);
+    };
+    for (std::size_t i = 0; i < sampled.size(); ++i)
+    {
+        const float off = std::min(distanceToLeg(sampled[i], corners[0], corners[1]),
+            distanceToLeg(sampled[i], corners[1], corners[2]));
+        // The sampler cuts the corner by at most one sample distance.
+        ASSERT_LT(off, input->core.sampleDistance) << "sample " << i;
+    }
+    // Away from the corner the samples are on the legs themselves.
+    EXPECT_LT(distanceToLeg(sampled[sampled.size() / 4], corners[0], corners[1]), 1e-3f);
+    EXPECT_LT(distanceToLeg(sampled[sampled.size() * 3 / 4], corners[1], corners[2]), 1e-3f);
+
+    // The finished ink is where the finger went, also now that the field is back at rest.
+    ASSERT_FALSE(done->IsClear());
+    const Vector2 end = inkWindowPoint(*done, done->Strokes()->back()->points.back());
+    EXPECT_NEAR(end.x, path[2].x, 0.5f);
+    EXPECT_NEAR(end.y, path[2].y, 0.5f);
 }
 
 TEST_F(RecognizeNumberTest, ClearDrawingWipesTheFieldAndDropsTheVerdict)

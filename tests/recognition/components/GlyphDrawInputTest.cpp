@@ -297,8 +297,13 @@ TEST_F(GlyphDrawInputSceneTest, ReplayedStrokeGivesTheGlyphOfItsSampledPoints)
         ASSERT_EQ(probe.strokeDraws.size(), 1u);
         const std::vector<Vec2> sampled = probe.strokeDraws[0][0];
         ASSERT_GT(sampled.size(), 10u);
-        // The stroke starts at the press and ends at the release, mapped into the frame.
-        const auto frame = [](Vector2 f) { return Vec2((f.x - 0.5f) / 0.8f, (f.y - 0.5f) / 0.8f); };
+        // The stroke starts at the press and ends at the release, mapped into the frame of the
+        // field at rest: a field scaled up about its pivot reaches further out in it.
+        const Vector2 pivot = input->transform().pivot;
+        const auto frame = [&](Vector2 f) {
+            return Vec2(((f.x - pivot.x) * c.scale + pivot.x - 0.5f) / 0.8f,
+                ((f.y - pivot.y) * c.scale + pivot.y - 0.5f) / 0.8f);
+        };
         EXPECT_NEAR(sampled.front().x, frame(fractions.front()).x, 1e-3f);
         EXPECT_NEAR(sampled.front().y, frame(fractions.front()).y, 1e-3f);
         EXPECT_NEAR(sampled.back().x, frame(fractions.back()).x, 1e-3f);
