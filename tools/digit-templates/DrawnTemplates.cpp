@@ -165,7 +165,8 @@ bool ReadDataDrawings(const DrawInputSettings& settings, const std::string& data
     return true;
 }
 
-std::vector<std::size_t> PickDrawings(const GlyphArray& drawings, const std::vector<int>& writers, bool edit, int every)
+std::vector<std::size_t> PickDrawings(const GlyphArray& drawings, const std::vector<int>& writers, bool edit, int every,
+                                      const GlyphSet* agreeWith)
 {
     auto digitOf = [](const GlyphPtr& glyph) {
         const auto* number = dynamic_cast<const GlyphNumberExtension*>(glyph.get());
@@ -184,6 +185,7 @@ std::vector<std::size_t> PickDrawings(const GlyphArray& drawings, const std::vec
                 others[writer] = std::move(array);
             }
     SqrDistanceMatchingMethod method(StrokeToStrokeMatchingMethod::defaultThreshold);
+    const auto templates = agreeWith ? std::make_shared<GlyphArray>(agreeWith->begin(), agreeWith->end()) : nullptr;
     std::vector<std::size_t> chosen;
     int left = 0;
     for (std::size_t d = 0; d < drawings.size(); ++d)
@@ -194,6 +196,13 @@ std::vector<std::size_t> PickDrawings(const GlyphArray& drawings, const std::vec
             const GlyphArrayPtr& pool = others[writers[d]];
             const int at = method.MultiMatch(drawings[d], pool, closest);
             if (at < 0 || digitOf((*pool)[static_cast<std::size_t>(at)]) != digitOf(drawings[d]))
+                continue;
+        }
+        if (templates)
+        {
+            GlyphMatchPtr closest;
+            const int at = method.MultiMatch(drawings[d], templates, closest);
+            if (at < 0 || digitOf((*templates)[static_cast<std::size_t>(at)]) != digitOf(drawings[d]))
                 continue;
         }
         if (left++ % every == 0)

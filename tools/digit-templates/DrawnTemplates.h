@@ -49,9 +49,10 @@ bool ReadDataDrawings(const Scrivio::InkMatch::DrawInputSettings& settings, cons
 
 /// The drawings to keep as templates, in order: with `edit`, a drawing whose closest drawing by
 /// another writer (squared distance) is of another digit is dropped (a shape another number is
-/// written in would read that number's drawings wrong); of those left, every `every`-th is kept.
+/// written in would read that number's drawings wrong); with `agreeWith`, one whose closest
+/// template of that set is of another digit; of those left, every `every`-th is kept.
 /// `writers` gives each drawing's writer.
 std::vector<std::size_t> PickDrawings(const Scrivio::InkMatch::GlyphArray& drawings, const std::vector<int>& writers, bool edit,
-                                      int every);
+                                      int every, const Scrivio::InkMatch::GlyphSet* agreeWith = nullptr);
 
 } // namespace DigitTemplates

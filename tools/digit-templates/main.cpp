@@ -1,7 +1,8 @@
 // digit-templates: writes the game's digit templates into the content folder.
 //
 //   digit-templates [--content DIR] [--selection FILE] [--data DATA.unipen [--drawn LIST | --pick-drawn
-//                   [--edit] [--every N] [--without-writers K/N] [--write-drawn LIST]]] [--preview] [--preview-family NAME]
+//                   [--edit] [--agree] [--every N] [--without-writers K/N] [--write-drawn LIST]]] [--preview]
+//                   [--preview-family NAME]
 //
 // --selection FILE writes the families and styles a tuner run wrote to FILE instead of the
 // game's selection (for judging a set picked on some writers with the others).
@@ -9,7 +10,8 @@
 // without it those already in the content are kept. --drawn LIST adds the drawings LIST names
 // instead (as --write-drawn writes it, or digit-template-tuner --write-drawn). --pick-drawn picks them from the drawings of every writer
 // but those whose number leaves K divided by N (--without-writers, for judging them): with
-// --edit none whose closest drawing by another writer is of another digit, then every N-th.
+// --edit none whose closest drawing by another writer is of another digit, with --agree none
+// whose closest authored template is of another digit, then every N-th.
 // DIR defaults to the content folder beside the executable (the build links it to the
 // repository's content/). --preview prints every template as a text picture instead;
 // --preview-family prints one family, upright, whether or not the set uses it.
@@ -32,7 +34,7 @@ namespace
 int Usage()
 {
     std::cerr << "usage: digit-templates [--content DIR] [--selection FILE] [--data DATA.unipen [--drawn LIST | --pick-drawn\n"
-                 "                       [--edit] [--every N] [--without-writers K/N] [--write-drawn LIST]]] [--preview]\n"
+                 "                       [--edit] [--agree] [--every N] [--without-writers K/N] [--write-drawn LIST]]] [--preview]\n"
                  "                       [--preview-family NAME]\n";
     return 2;
 }
@@ -46,7 +48,7 @@ int main(int argc, char** argv)
     std::string family;
     std::filesystem::path selectionFile, drawnList, writeDrawn;
     std::string dataPath;
-    bool pickDrawn = false, edit = false;
+    bool pickDrawn = false, edit = false, agree = false;
     int every = 1;
     int heldRemainder = -1, heldModulus = 0;
     for (int i = 1; i < argc; ++i)
@@ -66,6 +68,8 @@ int main(int argc, char** argv)
             pickDrawn = true;
         else if (arg == "--edit")
             edit = true;
+        else if (arg == "--agree")
+            agree = true;
         else if (arg == "--every" && i + 1 < argc)
         {
             every = std::atoi(argv[++i]);
@@ -87,7 +91,7 @@ int main(int argc, char** argv)
     }
 
     if ((dataPath.empty() && (pickDrawn || !drawnList.empty())) || (pickDrawn && !drawnList.empty()) ||
-        (!pickDrawn && (heldModulus > 0 || !writeDrawn.empty() || edit || every != 1)))
+        (!pickDrawn && (heldModulus > 0 || !writeDrawn.empty() || edit || agree || every != 1)))
         return Usage();
     if (preview)
     {
@@ -149,7 +153,18 @@ int main(int argc, char** argv)
             for (const DigitTemplates::DrawnTemplate& t : list)
                 writers.push_back(t.writer);
             std::vector<DigitTemplates::DrawnTemplate> chosen;
-            for (std::size_t k : DigitTemplates::PickDrawings(all, writers, edit, every))
+            std::shared_ptr<Scrivio::InkMatch::GlyphSet> authored;
+            if (agree)
+            {
+                authored = DigitTemplates::BuildDigitGlyphSet(picked ? *picked : DigitTemplates::BuildDigitCatalogue(),
+                                                              settings.Value().sampleDistance);
+                if (!authored)
+                {
+                    std::cerr << "digit-templates: two shapes share a name, or a name is not a plain identifier\n";
+                    return 2;
+                }
+            }
+            for (std::size_t k : DigitTemplates::PickDrawings(all, writers, edit, every, authored.get()))
             {
                 chosen.push_back(list[k]);
                 drawn.push_back(all[k]);

@@ -290,7 +290,7 @@ TEST(DrawnTemplates, AListThatDoesNotFitTheDataIsRefusedWithItsLine)
     std::filesystem::remove_all(dir);
 }
 
-TEST(DrawnTemplates, ThePickDropsADrawingAnotherWritersOtherDigitResemblesThenKeepsEveryNth)
+TEST(DrawnTemplates, ThePickDropsADrawingAnotherDigitResemblesThenKeepsEveryNth)
 {
     // Writer 3's "1" is written like a 7: another writer's 7 is its closest drawing. Its own
     // writer's 7 does not count (a writer's drawings always resemble each other).
@@ -302,6 +302,10 @@ TEST(DrawnTemplates, ThePickDropsADrawingAnotherWritersOtherDigitResemblesThenKe
     EXPECT_EQ(DigitTemplates::PickDrawings(drawings, writers, true, 1), (Picked{0, 1, 2, 3, 4}));
     EXPECT_EQ(DigitTemplates::PickDrawings(drawings, writers, true, 2), (Picked{0, 2, 4}));
     EXPECT_EQ(DigitTemplates::PickDrawings(drawings, writers, false, 4), (Picked{0, 4}));
+    // Against authored templates: the 1 written like a 7 is closest to the 7.
+    const GlyphSet authored({One(0.0f), Seven(0.2f)}, "digits");
+    EXPECT_EQ(DigitTemplates::PickDrawings(drawings, writers, false, 1, &authored), (Picked{0, 1, 2, 3, 4}));
+    EXPECT_EQ(DigitTemplates::PickDrawings(drawings, writers, false, 3, &authored), (Picked{0, 3}));
 }
 
 TEST(DrawnTemplates, TheContentKeepsItsDrawnTemplatesWhenMadeAgainWithoutTheData)
