@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <system_error>
 
 #include "platform/storage/Files.h"
 #include "recognition/assets/DrawInputSettings.h"
+#include "recognition/assets/GlyphAssets.h"
 #include "recognition/core/Glyph.h"
 #include "recognition/core/GlyphNumberExtension.h"
 
@@ -64,6 +66,19 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text, std::
 
 } // namespace
 
+GlyphPtr RoundedGlyph(const Glyph& glyph)
+{
+    StrokeArray strokes;
+    for (const StrokePtr& stroke : glyph.strokes)
+    {
+        std::vector<Vec2> points(stroke->points);
+        for (Vec2& p : points)
+            p = {RoundCoordinate(p.x), RoundCoordinate(p.y)};
+        strokes.push_back(std::make_shared<Stroke>(std::move(points)));
+    }
+    return std::make_shared<Glyph>(std::move(strokes), glyph.name);
+}
+
 std::shared_ptr<GlyphSet> BuildDigitGlyphSet(const DigitCatalogue& catalogue, float sampleDistance)
 {
     GlyphArray slots;
@@ -114,10 +129,10 @@ std::string GlyphFileText(const GlyphSet& set)
     return out;
 }
 
-std::string GlyphSetFileText(const GlyphSet& set)
+std::string GlyphSetFileText(const GlyphSet& set, bool withDrawn)
 {
     std::string out = "{\"name\": " + Quoted(set.name) + ",\n \"glyphFiles\": [\"../" + std::string(kGlyphFile) +
-                      "\"],\n \"glyphs\": [\n";
+                      (withDrawn ? "\", \"../" + std::string(kDrawnGlyphFile) : std::string()) + "\"],\n \"glyphs\": [\n";
     for (int k = 0; k < set.Length(); ++k)
         out += "  " + Quoted(set[k]->name) + (k + 1 < set.Length() ? ",\n" : "\n");
     out += " ]}\n";
@@ -125,7 +140,7 @@ std::string GlyphSetFileText(const GlyphSet& set)
 }
 
 bool MakeDigitContent(const std::filesystem::path& contentDir, DigitContent& content, std::string& error,
-                      const DigitCatalogue* catalogue)
+                      const DigitCatalogue* catalogue, const GlyphArray* drawn)
 {
     auto settings = LoadDrawInputSettings(contentDir / kFieldSettingsFile);
     if (!settings)
@@ -139,22 +154,53 @@ bool MakeDigitContent(const std::filesystem::path& contentDir, DigitContent& con
         error = "digit-templates: two shapes share a name, or a name is not a plain identifier";
         return false;
     }
+    GlyphArray kept;
+    if (!drawn)
+    {
+        const std::filesystem::path drawnPath = contentDir / kDrawnGlyphFile;
+        if (std::filesystem::exists(drawnPath))
+        {
+            auto glyphs = LoadGlyphs(drawnPath);
+            if (!glyphs)
+            {
+                error = glyphs.Error();
+                return false;
+            }
+            kept = std::move(glyphs.Value());
+        }
+        drawn = &kept;
+    }
     content.glyphFile = GlyphFileText(*set);
-    content.glyphSetFile = GlyphSetFileText(*set);
+    content.drawnGlyphFile.clear();
+    if (!drawn->empty())
+    {
+        content.drawnGlyphFile = GlyphFileText(GlyphSet(*drawn, set->name));
+        GlyphArray slots(set->begin(), set->end());
+        slots.insert(slots.end(), drawn->begin(), drawn->end());
+        set = std::make_shared<GlyphSet>(std::move(slots), set->name);
+    }
+    content.glyphSetFile = GlyphSetFileText(*set, !drawn->empty());
     content.templates = set->Length();
     return true;
 }
 
 bool WriteDigitContent(const std::filesystem::path& contentDir, DigitContent& content, std::string& error,
-                       const DigitCatalogue* catalogue)
+                       const DigitCatalogue* catalogue, const GlyphArray* drawn)
 {
-    return MakeDigitContent(contentDir, content, error, catalogue) &&
-           WriteFile(contentDir / kGlyphFile, content.glyphFile, error) &&
-           WriteFile(contentDir / kGlyphSetFile, content.glyphSetFile, error);
+    if (!MakeDigitContent(contentDir, content, error, catalogue, drawn) || !WriteFile(contentDir / kGlyphFile, content.glyphFile, error))
+        return false;
+    if (content.drawnGlyphFile.empty())
+    {
+        std::error_code ec;
+        std::filesystem::remove(contentDir / kDrawnGlyphFile, ec);
+    }
+    else if (!WriteFile(contentDir / kDrawnGlyphFile, content.drawnGlyphFile, error))
+        return false;
+    return WriteFile(contentDir / kGlyphSetFile, content.glyphSetFile, error);
 }
 
-bool ReadSelectionFile(const std::filesystem::path& path, std::vector<std::pair<std::string, WritingStyle>>& selection,
-                       std::string& error)
+bool ReadListFile(const std::filesystem::path& path, const char* expected, std::string& error,
+                  const std::function<bool(const std::string& line)>& read)
 {
     std::ifstream in(path);
     if (!in)
@@ -167,16 +213,26 @@ bool ReadSelectionFile(const std::filesystem::path& path, std::vector<std::pair<
     {
         if (line.empty() || line.rfind("//", 0) == 0)
             continue;
+        if (!read(line))
+        {
+            error = path.string() + ": line " + std::to_string(number) + ": expected " + expected;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadSelectionFile(const std::filesystem::path& path, std::vector<std::pair<std::string, WritingStyle>>& selection,
+                       std::string& error)
+{
+    return ReadListFile(path, "{\"family\", slant, width, waist},", error, [&](const std::string& line) {
         char family[128] = {};
         float slant = 0, width = 0, waist = 0;
         if (std::sscanf(line.c_str(), " {\"%127[^\"]\", %ff, %ff, %ff},", family, &slant, &width, &waist) != 4)
-        {
-            error = path.string() + ": line " + std::to_string(number) + ": expected {\"family\", slant, width, waist},";
             return false;
-        }
         selection.push_back({family, {slant, width, waist}});
-    }
-    return true;
+        return true;
+    });
 }
 
 DigitCatalogue CatalogueOfSelection(const std::vector<std::pair<std::string, WritingStyle>>& selection)

@@ -120,7 +120,8 @@ CostTable CostTable::Build(const std::vector<TuneDrawing>& drawings, const std::
         std::vector<Entry>& column = table._columns[static_cast<std::size_t>(c)];
         for (std::size_t d = 0; d < drawings.size(); ++d)
         {
-            if (drawings[d].glyph->Length() != candidate.glyph->Length())
+            if (drawings[d].glyph->Length() != candidate.glyph->Length() ||
+                (candidate.writer >= 0 && drawings[d].writer == candidate.writer))
                 continue;
             GlyphMatchPtr match = method.Match(drawings[d].glyph, candidate.glyph);
             if (match && match->Cost() < kCap)

@@ -4,8 +4,8 @@
 /// removals, each judged by the share of drawings read correctly at the threshold that keeps
 /// the share of wrong readings at or below a limit.
 ///
-/// Only aggregate figures of the handwriting decide: the candidates are the authored
-/// shapes, and nothing of a drawing is kept in what is picked.
+/// Only aggregate figures of the handwriting decide: the candidates are the authored shapes
+/// (and, when asked, the drawings themselves, each judged only by other writers' drawings).
 
 #include <limits>
 #include <memory>
@@ -24,6 +24,7 @@ struct TuneDrawing
     int digit = 0;
     int writer = 0;
     Scrivio::InkMatch::GlyphPtr glyph;
+    int sample = -1; ///< the drawing's index among the samples of the data file
 };
 
 /// One candidate template.
@@ -33,6 +34,11 @@ struct TuneCandidate
     WritingStyle style;
     int digit = 0;
     Scrivio::InkMatch::GlyphPtr glyph;
+    /// A candidate made of a drawing of the data: its writer (whose own drawings it is never
+    /// matched with, so that it is judged as a template of another writer would be) and its
+    /// sample index; -1 for the authored shapes.
+    int writer = -1;
+    int sample = -1;
 };
 
 /// Costs of every candidate against every drawing of its stroke count, kept only where they

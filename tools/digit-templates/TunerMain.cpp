@@ -9,6 +9,9 @@
 // --holdout K/N holds out the writers whose number leaves K divided by N.
 // --write FILE writes the picked set as a selection file (SelectedTemplates.inc).
 // --margin M (with --threshold) judges the drawings as the margin method reads them.
+// --drawn-candidates adds every drawing of the writers picked on as a candidate (never matched
+// with its own writer's drawings); --write-drawn FILE lists the picked ones for
+// digit-templates --drawn FILE --data DATA.unipen.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -28,6 +31,7 @@
 #include "recognition/core/GlyphDrawCore.h"
 #include "recognition/core/GlyphNumberExtension.h"
 #include "tools/digit-templates/DigitTemplates.h"
+#include "tools/digit-templates/DrawnTemplates.h"
 #include "tools/digit-templates/TemplateTuner.h"
 #include "tools/inkmatch/Labels.h"
 #include "tools/inkmatch/SampleFeeder.h"
@@ -42,7 +46,7 @@ namespace
 int Usage()
 {
     std::cerr << "usage: digit-template-tuner DATA.unipen [--content DIR] [--start selected|authored|empty]\n"
-                 "           [--wrong PERCENT | --threshold T [--penalty P] [--margin M]] [--max N] [--min-gain N] [--min-writers N] [--groups N] [--prune-harmful] [--no-removals] [--holdout odd|even|K/N] [--threads N] [--method 0-3] [--alpha A] [--sample-distance D] [--small-grid] [--keep] [--write FILE]\n";
+                 "           [--wrong PERCENT | --threshold T [--penalty P] [--margin M]] [--max N] [--min-gain N] [--min-writers N] [--groups N] [--prune-harmful] [--no-removals] [--holdout odd|even|K/N] [--threads N] [--method 0-3] [--alpha A] [--sample-distance D] [--small-grid] [--drawn-candidates] [--keep] [--write FILE] [--write-drawn FILE]\n";
     return 2;
 }
 
@@ -103,7 +107,8 @@ std::string Number(float v)
 int main(int argc, char** argv)
 {
     std::filesystem::path contentDir = ContentFolderBesideExecutable();
-    std::string dataPath, start = "selected", holdout, writePath;
+    std::string dataPath, start = "selected", holdout, writePath, writeDrawnPath;
+    bool drawnCandidates = false;
     int heldRemainder = 0, heldModulus = 0;
     bool keep = false;
     bool smallGrid = false;
@@ -124,6 +129,8 @@ int main(int argc, char** argv)
     app.add_option("--write", writePath);
     app.add_flag("--small-grid", smallGrid);
     app.add_flag("--keep", keep);
+    app.add_flag("--drawn-candidates", drawnCandidates);
+    app.add_option("--write-drawn", writeDrawnPath);
     app.add_flag("--prune-harmful", options.pruneHarmful);
     bool noRemovals = false;
     app.add_flag("--no-removals", noRemovals);
@@ -216,9 +223,17 @@ int main(int argc, char** argv)
             int writer = -1;
             const std::string& w = data.samples[s].writer;
             std::from_chars(w.data(), w.data() + w.size(), writer);
-            drawings.push_back({digits[s], writer, field.castedGlyph});
+            drawings.push_back({digits[s], writer, field.castedGlyph, static_cast<int>(s)});
         }
     }
+
+    std::vector<bool> all(drawings.size(), true), judged(drawings.size(), true), unseen(drawings.size(), false);
+    if (!holdout.empty())
+        for (std::size_t d = 0; d < drawings.size(); ++d)
+        {
+            unseen[d] = drawings[d].writer % heldModulus == heldRemainder;
+            judged[d] = !unseen[d];
+        }
 
     // The pool: every family in the grid of styles and in its authored ones.
     const DigitCatalogue poolCatalogue = BuildDigitCatalogue(smallGrid ? StyleChooser(SmallGridAndAuthoredStyles) : StyleChooser(GridAndAuthoredStyles));
@@ -236,16 +251,14 @@ int main(int argc, char** argv)
         byName[shape.name] = static_cast<int>(k);
         candidates.push_back({shape.family, shape.style, shape.digit, (*pool)[static_cast<int>(k)]});
     }
+    if (drawnCandidates)
+        for (std::size_t d = 0; d < drawings.size(); ++d)
+            if (judged[d])
+                candidates.push_back({"drawn", {}, drawings[d].digit, RoundedGlyph(*drawings[d].glyph), drawings[d].writer,
+                                      drawings[d].sample});
     std::fprintf(stderr, "%zu drawings, %zu candidates; matching...\n", drawings.size(), candidates.size());
     const CostTable table = CostTable::Build(drawings, candidates, methodNumber, settings.Value().alpha, options.threads);
 
-    std::vector<bool> all(drawings.size(), true), judged(drawings.size(), true), unseen(drawings.size(), false);
-    if (!holdout.empty())
-        for (std::size_t d = 0; d < drawings.size(); ++d)
-        {
-            unseen[d] = drawings[d].writer % heldModulus == heldRemainder;
-            judged[d] = !unseen[d];
-        }
 
     std::vector<int> set;
     if (start != "empty")
@@ -330,6 +343,8 @@ int main(int argc, char** argv)
         for (int c : set)
         {
             const TuneCandidate& t = candidates[static_cast<std::size_t>(c)];
+            if (t.writer >= 0)
+                continue;
             text += "{\"" + t.family + "\", " + Number(t.style.slant) + ", " + Number(t.style.width) + ", " + Number(t.style.waist) + "},\n";
         }
         if (const Status written = Files::WriteAtomic(writePath, text, 0666); !written)
@@ -338,6 +353,23 @@ int main(int argc, char** argv)
             return 2;
         }
         std::fprintf(stderr, "wrote %s\n", writePath.c_str());
+    }
+    if (!writeDrawnPath.empty())
+    {
+        std::vector<DrawnTemplate> list;
+        for (int c : set)
+        {
+            const TuneCandidate& t = candidates[static_cast<std::size_t>(c)];
+            if (t.writer >= 0)
+                list.push_back({t.sample, t.writer, t.digit});
+        }
+        std::string error;
+        if (!WriteDrawnList(writeDrawnPath, list, error))
+        {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        std::fprintf(stderr, "wrote %s\n", writeDrawnPath.c_str());
     }
     return 0;
 }

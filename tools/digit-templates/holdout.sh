@@ -11,7 +11,10 @@
 # The picked sets are kept in WORK_DIR/<fold>/ and reused by later runs (delete WORK_DIR to pick
 # again); eval options (--threshold, --margin, --adapt, --mirror) apply to every fold. Setting
 # DIGITS=2345679 reads only those digits; METHOD=SqrDistanceMatchingMethod (a name of the
-# settings' matchingMethod) reads with another method; TUNE="..." replaces the tuner's options.
+# settings' matchingMethod) reads with another method; TUNE="..." replaces the tuner's options
+# (TUNE="... --drawn-candidates" lets it pick drawings of the fold's other writers too);
+# DRAWN="--edit --every N" adds drawings of the fold's other writers as templates
+# (digit-templates --pick-drawn with those options).
 # Needs bash, awk and python3.
 set -euo pipefail
 build=$1 data=$2 work=$3
@@ -25,11 +28,17 @@ for k in 0 1 2 3 4; do
     # shellcheck disable=SC2086
     "$build/bin/digit-template-tuner" "$data" ${TUNE:---start authored --threshold 0.14 --penalty 4 --max 400 \
       --min-gain 2 --min-writers 2 --groups 2 --prune-harmful --no-removals} --holdout "$k/5" \
-      --write "$f/selection.inc" > "$f/tuner.log" 2>&1
+      --write "$f/selection.inc" --write-drawn "$f/drawn.txt" > "$f/tuner.log" 2>&1
   fi
   if [ ! -x "$f/inkmatch" ]; then
     rm -rf "$f/content" && cp -rL "$build/bin/content" "$f/content"
-    "$build/bin/digit-templates" --content "$f/content" --selection "$f/selection.inc" > /dev/null
+    # The game's drawn templates come from every writer: a fold gets only its own writers'.
+    rm -f "$f/content/glyphs/digits-drawn.json"
+    drawn=()
+    # shellcheck disable=SC2206
+    if [ -n "${DRAWN:-}" ]; then drawn=(--data "$data" --pick-drawn $DRAWN --without-writers "$k/5" --write-drawn "$f/drawn.txt")
+    elif grep -q '^{' "$f/drawn.txt" 2>/dev/null; then drawn=(--drawn "$f/drawn.txt" --data "$data"); fi
+    "$build/bin/digit-templates" --content "$f/content" --selection "$f/selection.inc" "${drawn[@]}" > /dev/null
     cp "$build/bin/inkmatch" "$f/inkmatch"
   fi
   # The game's settings, with the method replaced when METHOD is given.

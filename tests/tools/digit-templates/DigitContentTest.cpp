@@ -1,5 +1,8 @@
 // The committed digit content: reproducible from the generator, loadable by the game's
-// loader, consistent with the digit-field settings, and working on real handwriting.
+// loader, consistent with the digit-field settings, and working on real handwriting. Its
+// templates made of recorded handwriting: rebuilt exactly from the data file, a list that does
+// not fit the file refused with its line, the pick dropping drawings that another writer's
+// drawings of another digit resemble, and kept when the content is made again without the data.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +15,7 @@
 #include "recognition/assets/GlyphAssets.h"
 #include "recognition/core/GlyphNumberExtension.h"
 #include "tools/digit-templates/DigitTemplates.h"
+#include "tools/digit-templates/DrawnTemplates.h"
 #include "tools/inkmatch/SampleFeeder.h"
 #include "tools/inkmatch/Unipen.h"
 
@@ -48,6 +52,15 @@ GameDigitField LoadGameDigitField()
     field.set = set.Value();
     return field;
 }
+
+GlyphPtr Number(int digit, std::vector<Vec2> points)
+{
+    const GlyphPtr glyph = Glyph::CreateGlyph({std::make_shared<Stroke>(std::move(points))}, 0.05f);
+    return std::make_shared<GlyphNumberExtension>(glyph->strokes, "d", digit);
+}
+
+GlyphPtr One(float lean) { return Number(1, {{lean, 1.0f}, {0.0f, 0.0f}}); }
+GlyphPtr Seven(float lean) { return Number(7, {{0.0f, 1.0f}, {0.6f, 1.0f}, {lean, 0.0f}}); }
 
 } // namespace
 
@@ -229,4 +242,100 @@ TEST(DigitContent, RecognisesMostOfTheSharedHandwriting)
     }
     EXPECT_GE(top1, static_cast<int>(kSamples) * 95 / 100);
     EXPECT_GE(correct, static_cast<int>(kSamples) * 92 / 100);
+}
+
+
+TEST(DrawnTemplates, TheGameSetsDrawnTemplatesAreRebuiltExactlyFromTheData)
+{
+    const std::filesystem::path data = std::filesystem::path(INKFISH_SHARED_DATA_DIR) / "pendigits-train.unipen";
+    if (!std::filesystem::exists(data))
+        GTEST_SKIP() << "shared handwriting " << data << " is absent; the drawn templates cannot be rebuilt";
+    auto settings = LoadDrawInputSettings(kContent / DigitTemplates::kFieldSettingsFile);
+    ASSERT_TRUE(settings) << settings.Error();
+    const auto& list = DigitTemplates::GameDrawnTemplates();
+    ASSERT_FALSE(list.empty());
+    GlyphArray drawn;
+    std::string error;
+    ASSERT_TRUE(DigitTemplates::BuildDrawnTemplates(settings.Value(), data.string(), list, drawn, error)) << error;
+    // A failure here means the list or the field's settings changed without regenerating:
+    // run digit-templates --data DATA.
+    EXPECT_TRUE(DigitTemplates::GlyphFileText(GlyphSet(drawn, "digits")) == ReadText(kContent / DigitTemplates::kDrawnGlyphFile))
+        << "content/" << DigitTemplates::kDrawnGlyphFile << " is stale";
+}
+
+TEST(DrawnTemplates, AListThatDoesNotFitTheDataIsRefusedWithItsLine)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "inkfish-drawn-test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "one.unipen") << ".SEGMENT DIGIT 0 ? \"1\"\n.COMMENT 1 7 0\n.PEN_DOWN\n10 100\n12 50\n14 0\n.PEN_UP\n";
+    std::ofstream(dir / "list.inc") << "// picked\n{0, 7, 1},\n{0, 7},\n";
+    std::vector<DigitTemplates::DrawnTemplate> list;
+    std::string error;
+    EXPECT_FALSE(DigitTemplates::ReadDrawnList(dir / "list.inc", list, error));
+    EXPECT_EQ(error, (dir / "list.inc").string() + ": line 3: expected {sample, writer, digit},");
+
+    DrawInputSettings settings;
+    GlyphArray drawn;
+    ASSERT_TRUE(DigitTemplates::BuildDrawnTemplates(settings, (dir / "one.unipen").string(), {{0, 7, 1}}, drawn, error)) << error;
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0]->name, "drawn_1_w7_s0");
+    EXPECT_EQ(dynamic_cast<const GlyphNumberExtension&>(*drawn[0]).numberRepresentation, 1);
+    // Another writer, another digit or a sample past the end: another file than the list's.
+    for (const DigitTemplates::DrawnTemplate& wrong : {DigitTemplates::DrawnTemplate{0, 8, 1}, {0, 7, 2}, {1, 7, 1}})
+    {
+        drawn.clear();
+        EXPECT_FALSE(DigitTemplates::BuildDrawnTemplates(settings, (dir / "one.unipen").string(), {wrong}, drawn, error));
+        EXPECT_NE(error.find("(another data file?)"), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DrawnTemplates, ThePickDropsADrawingAnotherDigitResemblesThenKeepsEveryNth)
+{
+    // Writer 3's "1" is written like a 7: another writer's 7 is its closest drawing. Its own
+    // writer's 7 does not count (a writer's drawings always resemble each other).
+    const GlyphArray drawings = {One(0.0f),  One(0.05f), Seven(0.1f),
+                                 Seven(0.2f), One(0.1f),  Number(1, {{0.0f, 1.0f}, {0.6f, 1.0f}, {0.3f, 0.0f}})};
+    const std::vector<int> writers = {1, 2, 1, 3, 3, 3};
+    using Picked = std::vector<std::size_t>;
+    EXPECT_EQ(DigitTemplates::PickDrawings(drawings, writers, false, 1), (Picked{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(DigitTemplates::PickDrawings(drawings, writers, true, 1), (Picked{0, 1, 2, 3, 4}));
+    EXPECT_EQ(DigitTemplates::PickDrawings(drawings, writers, true, 2), (Picked{0, 2, 4}));
+    EXPECT_EQ(DigitTemplates::PickDrawings(drawings, writers, false, 4), (Picked{0, 4}));
+    // Against authored templates: the 1 written like a 7 is closest to the 7.
+    const GlyphSet authored({One(0.0f), Seven(0.2f)}, "digits");
+    EXPECT_EQ(DigitTemplates::PickDrawings(drawings, writers, false, 1, &authored), (Picked{0, 1, 2, 3, 4}));
+    EXPECT_EQ(DigitTemplates::PickDrawings(drawings, writers, false, 3, &authored), (Picked{0, 3}));
+}
+
+TEST(DrawnTemplates, TheContentKeepsItsDrawnTemplatesWhenMadeAgainWithoutTheData)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "digit-templates-drawn-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "recognition");
+    std::ofstream(folder / DigitTemplates::kFieldSettingsFile) << R"({"sampleDistance": 0.06})";
+    DigitTemplates::DigitContent content;
+    std::string error;
+    GlyphArray drawn = {std::make_shared<GlyphNumberExtension>(One(0.0f)->strokes, "drawn_1_w1_s0", 1)};
+    ASSERT_TRUE(DigitTemplates::WriteDigitContent(folder, content, error, nullptr, &drawn)) << error;
+    const int authored = content.templates - 1;
+    auto set = LoadGlyphSet(folder / DigitTemplates::kGlyphSetFile);
+    ASSERT_TRUE(set) << set.Error();
+    ASSERT_EQ(set.Value()->Length(), authored + 1);
+    EXPECT_EQ((*set.Value())[authored]->name, "drawn_1_w1_s0");
+
+    const std::string drawnFile = ReadText(folder / DigitTemplates::kDrawnGlyphFile);
+    ASSERT_TRUE(DigitTemplates::WriteDigitContent(folder, content, error)) << error;
+    EXPECT_EQ(content.templates, authored + 1);
+    EXPECT_TRUE(ReadText(folder / DigitTemplates::kDrawnGlyphFile) == drawnFile);
+
+    // None given: the set is the authored one and the drawn file is gone.
+    const GlyphArray none;
+    ASSERT_TRUE(DigitTemplates::WriteDigitContent(folder, content, error, nullptr, &none)) << error;
+    EXPECT_EQ(content.templates, authored);
+    EXPECT_FALSE(std::filesystem::exists(folder / DigitTemplates::kDrawnGlyphFile));
+    set = LoadGlyphSet(folder / DigitTemplates::kGlyphSetFile);
+    ASSERT_TRUE(set) << set.Error();
+    EXPECT_EQ(set.Value()->Length(), authored);
+    std::filesystem::remove_all(folder);
 }

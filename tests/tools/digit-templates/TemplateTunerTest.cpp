@@ -152,3 +152,17 @@ TEST(TemplateTuner, WithAMarginANearTieBetweenNumbersIsRejected)
     EXPECT_EQ(margin.wrong, 4);
     EXPECT_EQ(margin.top1, plain.top1); // the ranking is the same; only its acceptance differs
 }
+
+TEST(TemplateTuner, ADrawnCandidateIsNeverMatchedWithItsOwnWritersDrawings)
+{
+    // Its own writer's drawings would read it as if it were that writer's own template.
+    Pool p;
+    p.Draw(1, 0, Line({0.0f, 1.0f}, {0.0f, 0.0f}));
+    p.Draw(1, 1, Line({0.02f, 1.0f}, {0.0f, 0.0f}));
+    p.candidates.push_back({"drawn", {}, 1, Line({0.0f, 1.0f}, {0.0f, 0.0f}), 0, 0});
+    p.Offer("one", 1, Line({0.0f, 1.0f}, {0.0f, 0.0f}));
+    const CostTable table = CostTable::Build(p.drawings, p.candidates, 2, 0.5f, 1);
+    ASSERT_EQ(table.Column(0).size(), 1u);
+    EXPECT_EQ(table.Column(0)[0].drawing, 1);
+    EXPECT_EQ(table.Column(1).size(), 2u);
+}
