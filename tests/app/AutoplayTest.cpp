@@ -559,6 +559,8 @@ TEST(Autoplay, TheShopRunKeepsEveryStarAndTheNextStartEveryPlace)
         auto store = SettingsStore::Open(folder / "data" / "settings.db");
         ASSERT_TRUE(store);
         store->SetInt(SaveKeys::TotalStars, kStartingStars);
+        // A returning player: the starting stars of a first run were given long ago.
+        store->SetInt(SaveKeys::GaveStars, 1);
         store->SetString(SaveKeys::GoalDate, Clock::Current().UtcNow().Date().ToIsoDate());
         store->SetInt(SaveKeys::LastGoal, 1);
     }

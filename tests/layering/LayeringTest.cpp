@@ -33,7 +33,7 @@ const std::set<std::string> kTopFolders = {"app", "tools", "tests", "bench"};
 /// Each layer below the game and the layers it builds on directly (the rest follows from these).
 const std::map<std::string, std::vector<std::string>> kBelowGame = {
     {"platform/log", {}},
-    {"platform/engine/util", {}},
+    {"platform/engine/util", {"platform/event"}},
     {"platform/engine", {"platform/log", "platform/engine/util"}},
     {"platform/device", {"platform/engine"}},
     {"platform/audio", {"platform/engine"}},
@@ -46,13 +46,14 @@ const std::map<std::string, std::vector<std::string>> kBelowGame = {
     {"platform/physics", {"platform/engine"}},
     {"platform/sdk", {"platform/ui", "platform/json", "platform/net", "platform/storage"}},
     {"platform/sdl", {"platform/device", "platform/audio", "platform/storage"}},
-    {"recognition/core", {}},
+    {"platform/event", {}},
+    {"recognition/core", {"platform/event"}},
     {"recognition/assets", {"recognition/core", "platform/storage"}},
     {"recognition/components", {"recognition/assets", "platform/anim"}},
 };
 
 /// The cores that build on the standard library (and the layers below them) only.
-const std::set<std::string> kCores = {"platform/engine", "platform/engine/util", "recognition/core"};
+const std::set<std::string> kCores = {"platform/event", "platform/engine", "platform/engine/util", "recognition/core"};
 
 struct OutsideLibrary
 {
