@@ -48,8 +48,7 @@ void PanelAge::OnEnable()
     // when it was confirmed must not turn up as a digit now.
     OnboardingFields::ClearInk(ageDrawnInput1.get());
     OnboardingFields::ClearInk(ageDrawnInput2.get());
-    _castTime = 0.0f;
-    _isDrawing = false;
+    _writing.Reset();
     if (Button* clear = buttonClear.get())
         clear->gameObject()->SetActive(false);
     if (Button* close = closeButton.get())
@@ -70,42 +69,17 @@ Text* PanelAge::LabelOf(const GlyphDrawInput* input) const
 void PanelAge::OnAgeStartDrawing(GlyphDrawInput& input)
 {
     SetLabelShown(LabelOf(&input), false);
-    _scaleUpSize = kDrawingScale;
-    if (_castTime > 0.0f && _currentHoveredInput.get() != &input)
-    {
-        _castTime = 0.0f;
-        if (GlyphDrawInput* pending = _currentAgeDrawInput.get())
-            pending->Cast();
-        _scaleUpSize = 1.0f;
-    }
-    _currentHoveredInput = &input;
-    _isDrawing = true;
+    _writing.StartDrawing(input);
 }
 
 void PanelAge::OnAgeEndDrawing(GlyphDrawInput& input)
 {
-    _isDrawing = false;
-    _castTime = kCastDelaySeconds;
-    _scaleUpSize = 1.0f;
-    _currentAgeDrawInput = &input;
+    _writing.EndDrawing(input);
 }
 
 void PanelAge::Update()
 {
-    const float dt = Time::deltaTime();
-    if (!_isDrawing && _castTime > 0.0f)
-    {
-        _castTime -= dt;
-        if (_castTime <= 0.0f)
-        {
-            _castTime = 0.0f;
-            if (GlyphDrawInput* input = _currentAgeDrawInput.get())
-                input->Cast();
-        }
-    }
-    GlyphDrawInput* hovered = _currentHoveredInput.get();
-    for (GlyphDrawInput* field : {ageDrawnInput1.get(), ageDrawnInput2.get()})
-        OnboardingFields::EaseScale(field, field && field == hovered ? _scaleUpSize : 1.0f, scalingUpSpeed, dt);
+    _writing.Update(Time::deltaTime(), ageDrawnInput1.get(), ageDrawnInput2.get(), scalingUpSpeed);
 }
 
 void PanelAge::OnAgeDrawn(int index, GlyphMatchPtr match)
@@ -114,7 +88,7 @@ void PanelAge::OnAgeDrawn(int index, GlyphMatchPtr match)
     const int number = OnboardingFields::MatchedNumber(match);
     if (number < 0)
         return;
-    OnboardingFields::ShowDigit(LabelOf(_currentAgeDrawInput.get()), number, kNumberAnimationState);
+    OnboardingFields::ShowDigit(LabelOf(_writing.currentDrawInput()), number, kNumberAnimationState);
     if (Button* clear = buttonClear.get())
     {
         const Button* confirm = confirmAgeButton.get();
@@ -160,12 +134,7 @@ int PanelAge::ShownAge() const
 void PanelAge::OnAgeChanged()
 {
     // A digit written just before the press counts: its strokes are read now, not lost.
-    if (_castTime > 0.0f && !_isDrawing)
-    {
-        _castTime = 0.0f;
-        if (GlyphDrawInput* pending = _currentAgeDrawInput.get())
-            pending->Cast();
-    }
+    _writing.CastPending();
     const int age = ShownAge();
     SettingsStore& store = SettingsStore::Current();
     {

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/engine/util/Event.h"
+#include "onboarding/internal/OnboardingFields.h"
 #include "recognition/components/GlyphDrawInput.h"
 
 class SettingsPanel;
@@ -19,9 +20,9 @@ class PanelAge : public ComponentOf<PanelAge>
 {
 public:
     /// Seconds without a finger on a field before its strokes are cast.
-    static constexpr float kCastDelaySeconds = 0.5f;
+    static constexpr float kCastDelaySeconds = OnboardingFields::PairWriting::kCastDelaySeconds;
     /// Scale of the field the finger is on.
-    static constexpr float kDrawingScale = 1.15f;
+    static constexpr float kDrawingScale = OnboardingFields::PairWriting::kDrawingScale;
     /// Rate of the scale easing (per second, times the frame time).
     static constexpr float scalingUpSpeed = 10.0f;
     /// The age stored when nothing was written.
@@ -65,9 +66,9 @@ public:
     int ShownAge() const;
 
     // ---- Run-time state (read-only) ----------------------------------------------
-    float castTime() const { return _castTime; }
-    bool isDrawing() const { return _isDrawing; }
-    float scaleUpSize() const { return _scaleUpSize; }
+    float castTime() const { return _writing.castTime(); }
+    bool isDrawing() const { return _writing.isDrawing(); }
+    float scaleUpSize() const { return _writing.scaleUpSize(); }
 
     PanelAge() = default;
     PanelAge(const PanelAge&) = delete;
@@ -81,11 +82,7 @@ protected:
 private:
     Text* LabelOf(const Scrivio::InkMatch::GlyphDrawInput* input) const;
 
-    float _castTime = 0.0f;
-    bool _isDrawing = false;
-    float _scaleUpSize = 1.0f;
-    Ref<Scrivio::InkMatch::GlyphDrawInput> _currentAgeDrawInput;
-    Ref<Scrivio::InkMatch::GlyphDrawInput> _currentHoveredInput;
+    OnboardingFields::PairWriting _writing;
     EventSubscription _confirm;
     EventSubscription _close;
 };

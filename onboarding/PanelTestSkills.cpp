@@ -85,42 +85,17 @@ Text* PanelTestSkills::LabelOf(const GlyphDrawInput* input) const
 void PanelTestSkills::OnNumberStartDrawing(GlyphDrawInput& input)
 {
     SetLabelShown(LabelOf(&input), false);
-    _scaleUpSize = kDrawingScale;
-    if (_castTime > 0.0f && _currentHoveredInput.get() != &input)
-    {
-        _castTime = 0.0f;
-        if (GlyphDrawInput* pending = _currentNumberDrawInput.get())
-            pending->Cast();
-        _scaleUpSize = 1.0f;
-    }
-    _currentHoveredInput = &input;
-    _isDrawing = true;
+    _writing.StartDrawing(input);
 }
 
 void PanelTestSkills::OnNumberEndDrawing(GlyphDrawInput& input)
 {
-    _isDrawing = false;
-    _castTime = kCastDelaySeconds;
-    _scaleUpSize = 1.0f;
-    _currentNumberDrawInput = &input;
+    _writing.EndDrawing(input);
 }
 
 void PanelTestSkills::Update()
 {
-    const float dt = Time::deltaTime();
-    if (!_isDrawing && _castTime > 0.0f)
-    {
-        _castTime -= dt;
-        if (_castTime <= 0.0f)
-        {
-            _castTime = 0.0f;
-            if (GlyphDrawInput* input = _currentNumberDrawInput.get())
-                input->Cast();
-        }
-    }
-    GlyphDrawInput* hovered = _currentHoveredInput.get();
-    for (GlyphDrawInput* field : {drawnInput1.get(), drawnInput2.get()})
-        OnboardingFields::EaseScale(field, field && field == hovered ? _scaleUpSize : 1.0f, scalingUpSpeed, dt);
+    _writing.Update(Time::deltaTime(), drawnInput1.get(), drawnInput2.get(), scalingUpSpeed);
 }
 
 void PanelTestSkills::OnNumberDrawn(int index, GlyphMatchPtr match)
@@ -128,7 +103,7 @@ void PanelTestSkills::OnNumberDrawn(int index, GlyphMatchPtr match)
     (void)index;
     const int number = OnboardingFields::MatchedNumber(match);
     if (number >= 0)
-        OnboardingFields::ShowDigit(LabelOf(_currentNumberDrawInput.get()), number, kNumberAnimationState);
+        OnboardingFields::ShowDigit(LabelOf(_writing.currentDrawInput()), number, kNumberAnimationState);
 }
 
 void PanelTestSkills::ClearDrawing(bool clearText)
@@ -143,7 +118,7 @@ void PanelTestSkills::ClearDrawing(bool clearText)
                 label->SetVerticesDirty();
                 label->gameObject()->SetActive(false);
             }
-    _currentHoveredInput = nullptr;
+    _writing.ForgetHovered();
 }
 
 void PanelTestSkills::OnClearPressed()
@@ -172,12 +147,7 @@ void PanelTestSkills::OnCheckButtonPressed()
     if (questions.empty() || currentQuestionIndex >= static_cast<int>(questions.size()))
         return;
     // A digit written just before the press counts: its strokes are read now.
-    if (_castTime > 0.0f && !_isDrawing)
-    {
-        _castTime = 0.0f;
-        if (GlyphDrawInput* pending = _currentNumberDrawInput.get())
-            pending->Cast();
-    }
+    _writing.CastPending();
     const std::string answer = AnswerText();
     // Zero cannot be an answer: "0" and "00" count as nothing written.
     if (answer.empty() || answer == "0" || answer == "00")

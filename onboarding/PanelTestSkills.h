@@ -19,6 +19,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/engine/util/Event.h"
 #include "progress/LessonPanel.h"
+#include "onboarding/internal/OnboardingFields.h"
 #include "recognition/components/GlyphDrawInput.h"
 
 class MessagePopupWithEmojis;
@@ -49,9 +50,9 @@ public:
     };
 
     /// Seconds without a finger on a field before its strokes are cast.
-    static constexpr float kCastDelaySeconds = 0.5f;
+    static constexpr float kCastDelaySeconds = OnboardingFields::PairWriting::kCastDelaySeconds;
     /// Scale of the field the finger is on.
-    static constexpr float kDrawingScale = 1.15f;
+    static constexpr float kDrawingScale = OnboardingFields::PairWriting::kDrawingScale;
     /// Rate of the scale easing (per second, times the frame time).
     static constexpr float scalingUpSpeed = 10.0f;
     static constexpr const char* kNumberAnimationState = "Number Animation";
@@ -111,8 +112,8 @@ public:
     std::string AnswerText() const;
 
     // ---- Run-time state (read-only) ----------------------------------------------
-    float castTime() const { return _castTime; }
-    bool isDrawing() const { return _isDrawing; }
+    float castTime() const { return _writing.castTime(); }
+    bool isDrawing() const { return _writing.isDrawing(); }
 
     PanelTestSkills() = default;
     PanelTestSkills(const PanelTestSkills&) = delete;
@@ -128,11 +129,7 @@ private:
     void ShowQuestion();
     void PlaySound(const Ref<SoundContaner>& sound);
 
-    float _castTime = 0.0f;
-    bool _isDrawing = false;
-    float _scaleUpSize = 1.0f;
-    Ref<Scrivio::InkMatch::GlyphDrawInput> _currentNumberDrawInput;
-    Ref<Scrivio::InkMatch::GlyphDrawInput> _currentHoveredInput;
+    OnboardingFields::PairWriting _writing;
     EventSubscription _check;
     EventSubscription _skip;
     EventSubscription _clear;

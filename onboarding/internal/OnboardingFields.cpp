@@ -52,3 +52,60 @@ bool OnboardingFields::IsShown(const Text* label)
 {
     return label && label->gameObject()->activeSelf();
 }
+
+using Scrivio::InkMatch::GlyphDrawInput;
+
+void OnboardingFields::PairWriting::StartDrawing(GlyphDrawInput& input)
+{
+    _scaleUpSize = kDrawingScale;
+    if (_castTime > 0.0f && _currentHoveredInput.get() != &input)
+    {
+        _castTime = 0.0f;
+        if (GlyphDrawInput* pending = _currentDrawInput.get())
+            pending->Cast();
+        _scaleUpSize = 1.0f;
+    }
+    _currentHoveredInput = &input;
+    _isDrawing = true;
+}
+
+void OnboardingFields::PairWriting::EndDrawing(GlyphDrawInput& input)
+{
+    _isDrawing = false;
+    _castTime = kCastDelaySeconds;
+    _scaleUpSize = 1.0f;
+    _currentDrawInput = &input;
+}
+
+void OnboardingFields::PairWriting::Update(float dt, GlyphDrawInput* first, GlyphDrawInput* second, float speed)
+{
+    if (!_isDrawing && _castTime > 0.0f)
+    {
+        _castTime -= dt;
+        if (_castTime <= 0.0f)
+        {
+            _castTime = 0.0f;
+            if (GlyphDrawInput* input = _currentDrawInput.get())
+                input->Cast();
+        }
+    }
+    GlyphDrawInput* hovered = _currentHoveredInput.get();
+    for (GlyphDrawInput* field : {first, second})
+        EaseScale(field, field && field == hovered ? _scaleUpSize : 1.0f, speed, dt);
+}
+
+void OnboardingFields::PairWriting::CastPending()
+{
+    if (_castTime > 0.0f && !_isDrawing)
+    {
+        _castTime = 0.0f;
+        if (GlyphDrawInput* pending = _currentDrawInput.get())
+            pending->Cast();
+    }
+}
+
+void OnboardingFields::PairWriting::Reset()
+{
+    _castTime = 0.0f;
+    _isDrawing = false;
+}
