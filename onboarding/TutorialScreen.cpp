@@ -504,7 +504,9 @@ TutorialScreen::Built TutorialScreen::Build(GameObject* canvas, ShapeTextures& s
     auto* tutorial = root->AddComponent<PanelTutorial>();
     tutorial->drawnNumberColor = kDone;
     tutorial->waitingToDrawColor = kWaiting;
-    Tools tools{shapes, SoundContaner::AddTo(*root->CreateChild("Tap Sound"),
+    // The tap sound lives beside the tutorial: the age panel and the recommendation tap it
+    // after the tutorial has been hidden.
+    Tools tools{shapes, SoundContaner::AddTo(*canvas->CreateChild("Tutorial Tap Sound"),
                             std::array<std::string_view, 1>{GameSounds::kButtonTap})};
     tutorial->correctSound = SoundContaner::AddTo(*root->CreateChild("Correct Sound"),
         std::array<std::string_view, 1>{GameSounds::kDing});
