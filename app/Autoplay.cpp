@@ -108,13 +108,13 @@ std::string Digits(int number)
 std::optional<Autoplay> Autoplay::Load(const std::filesystem::path& unipen, AutoplayOptions options, std::string& error)
 {
     const InkMatchTool::UnipenReadResult read = InkMatchTool::ReadUnipenFile(unipen.string());
-    if (!read.Ok())
+    if (!read.HasValue())
     {
-        error = "--autoplay: " + read.error;
+        error = "--autoplay: " + read.Error();
         return std::nullopt;
     }
     std::array<std::vector<AutoplayDigitSample>, 10> samples;
-    for (const InkMatchTool::UnipenSample& sample : read.samples)
+    for (const InkMatchTool::UnipenSample& sample : read.Value())
     {
         if (sample.label.size() != 1 || sample.label[0] < '0' || sample.label[0] > '9' || sample.strokes.empty())
             continue;

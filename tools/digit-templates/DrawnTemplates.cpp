@@ -59,7 +59,7 @@ namespace
 /// The data file's samples and their digits and writers.
 struct Data
 {
-    InkMatchTool::UnipenReadResult file;
+    InkMatchTool::UnipenReadResult file = InkMatchTool::UnipenReadResult::Failure("not read");
     std::vector<int> digits;
     std::vector<int> writers;
 };
@@ -67,17 +67,17 @@ struct Data
 bool ReadData(const std::string& dataPath, Data& data, std::string& error)
 {
     data.file = InkMatchTool::ReadUnipenFile(dataPath);
-    if (!data.file.Ok())
+    if (!data.file.HasValue())
     {
-        error = data.file.error;
+        error = data.file.Error();
         return false;
     }
-    if (auto labels = InkMatchTool::DigitLabels(data.file.samples, dataPath, data.digits))
+    if (auto labels = InkMatchTool::DigitLabels(data.file.Value(), dataPath, data.digits))
     {
         error = *labels;
         return false;
     }
-    for (const InkMatchTool::UnipenSample& sample : data.file.samples)
+    for (const InkMatchTool::UnipenSample& sample : data.file.Value())
     {
         int writer = -1;
         std::from_chars(sample.writer.data(), sample.writer.data() + sample.writer.size(), writer);
@@ -90,13 +90,13 @@ bool ReadData(const std::string& dataPath, Data& data, std::string& error)
 GlyphPtr DrawnGlyph(GlyphDrawCore& field, const Data& data, const DrawnTemplate& t, const std::string& dataPath, std::string& error)
 {
     const auto index = static_cast<std::size_t>(t.sample);
-    if (auto tooLarge = InkMatchTool::CheckSampleSize(data.file.samples[index], dataPath))
+    if (auto tooLarge = InkMatchTool::CheckSampleSize(data.file.Value()[index], dataPath))
     {
         error = *tooLarge;
         return nullptr;
     }
     field.ClearInput();
-    InkMatchTool::FeedSample(field, data.file.samples[index]);
+    InkMatchTool::FeedSample(field, data.file.Value()[index]);
     field.castedGlyph = nullptr;
     field.Cast();
     if (!field.castedGlyph)
@@ -129,7 +129,7 @@ bool BuildDrawnTemplates(const DrawInputSettings& settings, const std::string& d
     for (const DrawnTemplate& t : list)
     {
         const auto index = static_cast<std::size_t>(t.sample);
-        if (index >= data.file.samples.size() || data.writers[index] != t.writer || data.digits[index] != t.digit)
+        if (index >= data.file.Value().size() || data.writers[index] != t.writer || data.digits[index] != t.digit)
         {
             error = dataPath + ": no sample " + std::to_string(t.sample) + " of writer " + std::to_string(t.writer) + " and digit " +
                     std::to_string(t.digit) + " (another data file?)";
@@ -151,7 +151,7 @@ bool ReadDataDrawings(const DrawInputSettings& settings, const std::string& data
         return false;
     GlyphDrawCore field;
     StartField(field, settings);
-    for (std::size_t s = 0; s < data.file.samples.size(); ++s)
+    for (std::size_t s = 0; s < data.file.Value().size(); ++s)
     {
         if (!keep(data.writers[s]))
             continue;

@@ -181,18 +181,18 @@ int main(int argc, char** argv)
         return 2;
     }
     const InkMatchTool::UnipenReadResult data = InkMatchTool::ReadUnipenFile(dataPath);
-    if (!data.Ok())
+    if (!data.HasValue())
     {
-        std::cerr << data.error << "\n";
+        std::cerr << data.Error() << "\n";
         return 2;
     }
     std::vector<int> digits;
-    if (auto error = InkMatchTool::DigitLabels(data.samples, dataPath, digits))
+    if (auto error = InkMatchTool::DigitLabels(data.Value(), dataPath, digits))
     {
         std::cerr << *error << "\n";
         return 2;
     }
-    if (auto error = InkMatchTool::CheckSampleSizes(data.samples, dataPath))
+    if (auto error = InkMatchTool::CheckSampleSizes(data.Value(), dataPath))
     {
         std::cerr << *error << "\n";
         return 2;
@@ -212,16 +212,16 @@ int main(int argc, char** argv)
         settings.Value().ApplyTo(field);
         field.targetGlyphSet = nullptr;
         field.Start();
-        for (std::size_t s = 0; s < data.samples.size(); ++s)
+        for (std::size_t s = 0; s < data.Value().size(); ++s)
         {
             field.ClearInput();
-            InkMatchTool::FeedSample(field, data.samples[s]);
+            InkMatchTool::FeedSample(field, data.Value()[s]);
             field.castedGlyph = nullptr;
             field.Cast();
             if (!field.castedGlyph)
                 continue;
             int writer = -1;
-            const std::string& w = data.samples[s].writer;
+            const std::string& w = data.Value()[s].writer;
             std::from_chars(w.data(), w.data() + w.size(), writer);
             drawings.push_back({digits[s], writer, field.castedGlyph, static_cast<int>(s)});
         }

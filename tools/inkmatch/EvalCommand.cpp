@@ -92,12 +92,12 @@ int RunEval(const std::vector<std::string>& argv)
             return ReportError(PictureError(*out, writable));
 
     UnipenReadResult data = ReadUnipenFile(dataPath);
-    if (!data.Ok())
-        return ReportError(data.error);
+    if (!data.HasValue())
+        return ReportError(data.Error());
     std::vector<int> digits;
-    if (auto error = DigitLabels(data.samples, dataPath, digits))
+    if (auto error = DigitLabels(data.Value(), dataPath, digits))
         return ReportError(*error);
-    if (auto sizeError = CheckSampleSizes(data.samples, dataPath))
+    if (auto sizeError = CheckSampleSizes(data.Value(), dataPath))
         return ReportError(*sizeError);
 
     int bestIndex = -1;
@@ -117,14 +117,14 @@ int RunEval(const std::vector<std::string>& argv)
     if (adapt)
     {
         field.targetGlyphSet = combined;
-        for (const UnipenSample& sample : data.samples)
+        for (const UnipenSample& sample : data.Value())
             ++writerSamples[sample.writer];
     }
 
     EvalStats stats;
-    for (size_t s = 0; s < data.samples.size(); ++s)
+    for (size_t s = 0; s < data.Value().size(); ++s)
     {
-        const UnipenSample& sample = data.samples[s];
+        const UnipenSample& sample = data.Value()[s];
         field.ClearInput();
         if (adapt)
             personal[sample.writer].UpdateCombined(shipped.get(), *combined);
@@ -173,7 +173,7 @@ int RunEval(const std::vector<std::string>& argv)
     }
     char header[512];
     std::snprintf(header, sizeof header, "data: %s (%zu samples)\nset: %s (%d templates)\nmethod: %s, threshold %g\n\n",
-                  dataPath.c_str(), data.samples.size(), description.setPath.c_str(), description.templates,
+                  dataPath.c_str(), data.Value().size(), description.setPath.c_str(), description.templates,
                   description.methodName.c_str(), static_cast<double>(description.threshold));
     std::cout << header << stats.ToText();
     return kExitOk;

@@ -101,12 +101,12 @@ int RunTrain(const std::vector<std::string>& argv)
 
     const std::string& dataPath = args.Positional().front();
     UnipenReadResult data = ReadUnipenFile(dataPath);
-    if (!data.Ok())
-        return ReportError(data.error);
+    if (!data.HasValue())
+        return ReportError(data.Error());
     std::vector<int> digits;
-    if (auto labelError = DigitLabels(data.samples, dataPath, digits))
+    if (auto labelError = DigitLabels(data.Value(), dataPath, digits))
         return ReportError(*labelError);
-    if (auto sizeError = CheckSampleSizes(data.samples, dataPath))
+    if (auto sizeError = CheckSampleSizes(data.Value(), dataPath))
         return ReportError(*sizeError);
 
     // A field without a method or set still builds the cast glyph: normalised and resampled.
@@ -114,10 +114,10 @@ int RunTrain(const std::vector<std::string>& argv)
     field.objectName = "inkmatch";
     field.Start();
     std::vector<LabelledGlyph> glyphs;
-    for (size_t s = 0; s < data.samples.size(); ++s)
+    for (size_t s = 0; s < data.Value().size(); ++s)
     {
         field.ClearInput();
-        FeedSample(field, data.samples[s]);
+        FeedSample(field, data.Value()[s]);
         if (field.Cast() && field.castedGlyph && field.castedGlyph->Length() > 0)
             glyphs.push_back({digits[s], field.castedGlyph});
     }

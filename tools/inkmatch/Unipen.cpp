@@ -56,7 +56,6 @@ public:
 
     UnipenReadResult Run(const std::string& text)
     {
-        UnipenReadResult result;
         std::string_view rest(text);
         while (!rest.empty() && _error.empty())
         {
@@ -73,10 +72,8 @@ public:
         if (_error.empty() && _samples.empty())
             _error = _fileName + ": no .SEGMENT samples found";
         if (!_error.empty())
-            result.error = _error;
-        else
-            result.samples = std::move(_samples);
-        return result;
+            return UnipenReadResult::Failure(_error);
+        return UnipenReadResult(std::move(_samples));
     }
 
 private:
@@ -196,38 +193,22 @@ UnipenReadResult ParseUnipen(const std::string& text, const std::string& fileNam
 
 UnipenReadResult ReadUnipenFile(const std::string& path)
 {
-    UnipenReadResult result;
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
-    {
-        result.error = path + ": is a folder, not a file";
-        return result;
-    }
+        return UnipenReadResult::Failure(path + ": is a folder, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
-    {
-        result.error = path + ": cannot open the file";
-        return result;
-    }
+        return UnipenReadResult::Failure(path + ": cannot open the file");
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
     if (size < 0)
-    {
-        result.error = path + ": cannot read the file";
-        return result;
-    }
+        return UnipenReadResult::Failure(path + ": cannot read the file");
     if (size > kMaxUnipenBytes)
-    {
-        result.error = path + ": the file is larger than " + std::to_string(kMaxUnipenBytes) + " bytes";
-        return result;
-    }
+        return UnipenReadResult::Failure(path + ": the file is larger than " + std::to_string(kMaxUnipenBytes) + " bytes");
     in.seekg(0, std::ios::beg);
     std::string text(static_cast<size_t>(size), '\0');
     if (size > 0 && !in.read(text.data(), size))
-    {
-        result.error = path + ": cannot read the file";
-        return result;
-    }
+        return UnipenReadResult::Failure(path + ": cannot read the file");
     return ParseUnipen(text, path);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/storage/Expected.h"
+
 namespace InkMatchTool
 {
 
@@ -27,14 +29,9 @@ struct UnipenSample
     std::vector<std::vector<TabletPoint>> strokes;
 };
 
-/// The result of reading a file: the samples, or an empty list and a
-/// one-line message naming the file, the line and what is wrong.
-struct UnipenReadResult
-{
-    std::vector<UnipenSample> samples;
-    std::string error;
-    bool Ok() const { return error.empty(); }
-};
+/// The result of reading a file: the samples, or a one-line message naming
+/// the file, the line and what is wrong.
+using UnipenReadResult = Expected<std::vector<UnipenSample>>;
 
 /// Largest file the reader accepts, in bytes; larger input is refused.
 inline constexpr long long kMaxUnipenBytes = 512ll * 1024 * 1024;

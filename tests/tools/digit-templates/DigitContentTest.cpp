@@ -212,7 +212,7 @@ TEST(DigitContent, RecognisesMostOfTheSharedHandwriting)
     if (!std::filesystem::exists(data))
         GTEST_SKIP() << "shared handwriting " << data << " is absent; skipping the smoke check";
     InkMatchTool::UnipenReadResult read = InkMatchTool::ReadUnipenFile(data.string());
-    ASSERT_TRUE(read.Ok()) << read.error;
+    ASSERT_TRUE(read.HasValue()) << read.Error();
 
     const GameDigitField game = LoadGameDigitField();
     ASSERT_TRUE(game.set);
@@ -227,14 +227,14 @@ TEST(DigitContent, RecognisesMostOfTheSharedHandwriting)
     constexpr std::size_t kSamples = 300;
     int correct = 0; // valid and the right digit
     int top1 = 0;    // the best template is the right digit, whatever its cost
-    for (std::size_t k = 0; k < kSamples && k < read.samples.size(); ++k)
+    for (std::size_t k = 0; k < kSamples && k < read.Value().size(); ++k)
     {
         best = nullptr;
         field.ClearInput();
-        InkMatchTool::FeedSample(field, read.samples[k]);
+        InkMatchTool::FeedSample(field, read.Value()[k]);
         field.Cast();
         const auto* number = best ? dynamic_cast<const GlyphNumberExtension*>(best->target.get()) : nullptr;
-        if (number && std::to_string(number->numberRepresentation) == read.samples[k].label)
+        if (number && std::to_string(number->numberRepresentation) == read.Value()[k].label)
         {
             ++top1;
             correct += best->Valid() ? 1 : 0;

@@ -23,19 +23,19 @@ TEST(UnipenReader, ReadsSamplesWritersAndStrokesButNotPenUpTraces)
                              ".SEGMENT DIGIT 1 ? \"4\"\n"
                              ".PEN_DOWN\n 10.5 -3\n 11 4\n 12 5\n.PEN_UP\n";
     UnipenReadResult r = ParseUnipen(text, "d.unipen");
-    ASSERT_TRUE(r.Ok()) << r.error;
-    ASSERT_EQ(r.samples.size(), 2u);
-    EXPECT_EQ(r.samples[0].label, "8");
-    EXPECT_EQ(r.samples[0].writer, "12");
-    EXPECT_EQ(r.samples[0].line, 3);
-    ASSERT_EQ(r.samples[0].strokes.size(), 2u);
-    ASSERT_EQ(r.samples[0].strokes[0].size(), 2u); // the pen-up point 300 300 is not ink
-    EXPECT_FLOAT_EQ(r.samples[0].strokes[0][1].x, 266.0f);
-    EXPECT_FLOAT_EQ(r.samples[0].strokes[0][1].y, 342.0f);
-    EXPECT_EQ(r.samples[1].writer, "unknown");
-    ASSERT_EQ(r.samples[1].strokes.size(), 1u);
-    EXPECT_FLOAT_EQ(r.samples[1].strokes[0][0].x, 10.5f);
-    EXPECT_FLOAT_EQ(r.samples[1].strokes[0][0].y, -3.0f);
+    ASSERT_TRUE(r.HasValue()) << r.Error();
+    ASSERT_EQ(r.Value().size(), 2u);
+    EXPECT_EQ(r.Value()[0].label, "8");
+    EXPECT_EQ(r.Value()[0].writer, "12");
+    EXPECT_EQ(r.Value()[0].line, 3);
+    ASSERT_EQ(r.Value()[0].strokes.size(), 2u);
+    ASSERT_EQ(r.Value()[0].strokes[0].size(), 2u); // the pen-up point 300 300 is not ink
+    EXPECT_FLOAT_EQ(r.Value()[0].strokes[0][1].x, 266.0f);
+    EXPECT_FLOAT_EQ(r.Value()[0].strokes[0][1].y, 342.0f);
+    EXPECT_EQ(r.Value()[1].writer, "unknown");
+    ASSERT_EQ(r.Value()[1].strokes.size(), 1u);
+    EXPECT_FLOAT_EQ(r.Value()[1].strokes[0][0].x, 10.5f);
+    EXPECT_FLOAT_EQ(r.Value()[1].strokes[0][0].y, -3.0f);
 }
 
 TEST(UnipenReader, MalformedInputIsOneLineNamingFileAndLine)
@@ -73,10 +73,9 @@ TEST(UnipenReader, MalformedInputIsOneLineNamingFileAndLine)
     {
         SCOPED_TRACE(row.name);
         UnipenReadResult r = ParseUnipen(row.text, "bad.unipen");
-        EXPECT_FALSE(r.Ok());
-        EXPECT_TRUE(r.samples.empty());
-        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
-        EXPECT_NE(r.error.find("bad.unipen: " + row.expected), std::string::npos) << r.error;
+        EXPECT_FALSE(r.HasValue());
+        EXPECT_EQ(r.Error().find('\n'), std::string::npos) << r.Error();
+        EXPECT_NE(r.Error().find("bad.unipen: " + row.expected), std::string::npos) << r.Error();
     }
 }
 
@@ -98,10 +97,10 @@ TEST(UnipenReader, RandomlyDamagedFilesNeverCrashAndAlwaysAnswer)
         default: text.erase(at(rng), 1 + rng() % 40); break;              // cut a piece out
         }
         UnipenReadResult r = ParseUnipen(text, "f.unipen");
-        if (r.Ok())
+        if (r.HasValue())
         {
-            ASSERT_FALSE(r.samples.empty());
-            for (const UnipenSample& s : r.samples)
+            ASSERT_FALSE(r.Value().empty());
+            for (const UnipenSample& s : r.Value())
             {
                 ASSERT_FALSE(s.strokes.empty());
                 for (const auto& stroke : s.strokes)
@@ -110,7 +109,7 @@ TEST(UnipenReader, RandomlyDamagedFilesNeverCrashAndAlwaysAnswer)
         }
         else
         {
-            ASSERT_EQ(r.error.rfind("f.unipen: ", 0), 0u) << r.error;
+            ASSERT_EQ(r.Error().rfind("f.unipen: ", 0), 0u) << r.Error();
         }
     }
 }
@@ -118,9 +117,9 @@ TEST(UnipenReader, RandomlyDamagedFilesNeverCrashAndAlwaysAnswer)
 TEST(UnipenReader, MissingFileAndFolderAreNamed)
 {
     UnipenReadResult missing = ReadUnipenFile("/nonexistent/inkmatch/x.unipen");
-    EXPECT_EQ(missing.error, "/nonexistent/inkmatch/x.unipen: cannot open the file");
+    EXPECT_EQ(missing.Error(), "/nonexistent/inkmatch/x.unipen: cannot open the file");
     UnipenReadResult folder = ReadUnipenFile("/tmp");
-    EXPECT_EQ(folder.error, "/tmp: is a folder, not a file");
+    EXPECT_EQ(folder.Error(), "/tmp: is a folder, not a file");
 }
 
 TEST(DigitLabels, AcceptsOnlySingleDigits)
