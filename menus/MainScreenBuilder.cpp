@@ -1,6 +1,7 @@
 #include "menus/MainScreenBuilder.h"
 
 #include "exams/MathExams.h"
+#include "exams/Palette.h"
 #include "exams/ScreenParts.h"
 #include "exams/internal/ShapeTextures.h"
 #include "menus/ButtonSound.h"
@@ -39,11 +40,11 @@ constexpr float kSectionRadius = 90.0f;
 constexpr Color kSeaTop = Color::FromBytes(46, 196, 198);
 constexpr Color kSeaBottom = Color::FromBytes(11, 61, 107);
 constexpr Color kSectionCard = Color::FromBytes(16, 92, 140);
-constexpr Color kLessonCard = Color::FromBytes(255, 251, 240);
-constexpr Color kInk = Color::FromBytes(28, 40, 86);
+constexpr Color kLessonCard = Palette::kPaper;
+constexpr Color kInk = Palette::kInk;
 constexpr Color kWhite = Color::FromBytes(255, 255, 255);
-constexpr Color kSun = Color::FromBytes(255, 196, 40);
-constexpr Color kCoral = Color::FromBytes(255, 127, 80);
+constexpr Color kSun = Palette::kSun;
+constexpr Color kCoral = Palette::kCoral;
 constexpr Color kBarTrack = Color::FromBytes(214, 232, 240);
 constexpr Color kSectionTrack = Color::FromBytes(9, 58, 96);
 constexpr Color kTabBar = Color::FromBytes(8, 44, 82);

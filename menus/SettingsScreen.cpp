@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "exams/internal/ShapeTextures.h"
+#include "exams/Palette.h"
 #include "menus/ForgetHandwriting.h"
 #include "menus/TabPageCard.h"
 #include "menus/SettingsPanel.h"
@@ -52,10 +53,10 @@ constexpr Color kInk = TabPageCard::kInk;
 constexpr Color kTrackOff = Color::FromBytes(196, 205, 214);
 constexpr Color kTrackOn = Color::FromBytes(72, 199, 116);
 constexpr Color kRowTint = Color::FromBytes(232, 246, 246);
-constexpr Color kSupportColour = Color::FromBytes(255, 127, 80);
+constexpr Color kSupportColour = Palette::kCoral;
 constexpr Color kDivider = Color::FromBytes(204, 226, 230);
 constexpr Color kChangeColour = Color::FromBytes(255, 209, 102);
-constexpr Color kConfirmCard = Color::FromBytes(255, 251, 240);
+constexpr Color kConfirmCard = Palette::kPaper;
 
 /// Moves a switch's knob to the end its toggle shows (the toggle fades the green track).
 class SwitchKnob : public ComponentOf<SwitchKnob>

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "exams/MessagePopupBuilder.h"
+#include "exams/Palette.h"
 #include "exams/PersonalHandwriting.h"
 #include "exams/internal/ShapeTextures.h"
 #include "menus/ButtonSound.h"
@@ -45,9 +46,9 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 // ---- Colours ---------------------------------------------------------------------------------
 constexpr Color kSeaTop = Color::FromBytes(46, 148, 190);
 constexpr Color kSeaBottom = Color::FromBytes(12, 62, 112);
-constexpr Color kCard = Color::FromBytes(255, 251, 240);
-constexpr Color kInk = Color::FromBytes(28, 40, 86);
-constexpr Color kCoral = Color::FromBytes(255, 127, 80);
+constexpr Color kCard = Palette::kPaper;
+constexpr Color kInk = Palette::kInk;
+constexpr Color kCoral = Palette::kCoral;
 constexpr Color kSun = Color::FromBytes(255, 209, 102);
 // On the sea, both practice-digit colours keep large-text contrast (3:1 and more).
 constexpr Color kDone = Color::FromBytes(255, 209, 102);    // a practice digit written right: sunny
