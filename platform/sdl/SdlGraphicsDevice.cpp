@@ -409,9 +409,8 @@ void SdlGraphicsDevice::ClearIfPending()
 
 void SdlGraphicsDevice::SetFrameCacheEnabled(bool enabled)
 {
+    // The picture is kept: it is checked against the batches of the next frame it serves.
     _cacheEnabled = enabled;
-    if (!enabled)
-        _cache = FrameCache{};
 }
 
 SDL_Texture* SdlGraphicsDevice::CacheTexture(WindowSize size)
