@@ -172,9 +172,13 @@ void Frame(benchmark::State& state, std::string scene, bool window)
     };
     for (int i = 0; i < kWarmUpFrames; ++i)
         step();
+    const int redrawsBefore = device->frameCacheRedraws();
     for (auto _ : state)
         step();
     state.SetLabel(device->rendererName());
+    // How often the cached picture of what stays the same had to be drawn again.
+    state.counters["redraws"] = benchmark::Counter(static_cast<double>(device->frameCacheRedraws() - redrawsBefore),
+        benchmark::Counter::kAvgIterations);
     GameScreens::SetStartScreen("");
     PointerQueue::Main().Clear();
     engine.SetRenderStage({});

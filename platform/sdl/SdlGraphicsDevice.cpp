@@ -9,9 +9,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace
 {
@@ -80,6 +82,23 @@ SDL_Surface* ScaledRgba(SDL_Surface* rgba, int width, int height)
     SDL_FreeSurface(rgba);
     return scaled;
 }
+/// True when the renderer is SDL's OpenGL one on a software rasteriser (Mesa's llvmpipe or
+/// softpipe, or another that says so).
+bool IsSoftwareOpenGl(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name) != "opengl")
+        return false;
+    using GetString = const unsigned char*(APIENTRY*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kRenderer = 0x1F01; // GL_RENDERER
+    const unsigned char* name = getString ? getString(kRenderer) : nullptr;
+    if (!name)
+        return false;
+    const std::string_view text(reinterpret_cast<const char*>(name));
+    return text.find("llvmpipe") != std::string_view::npos || text.find("softpipe") != std::string_view::npos
+        || text.find("Software Rasterizer") != std::string_view::npos;
+}
 } // namespace
 
 FontFiles FontFiles::Default()
@@ -109,6 +128,15 @@ std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateWindowed(const std::
     }
     device->_renderer = SDL_CreateRenderer(device->_window, -1,
         SDL_RENDERER_ACCELERATED | (vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : Uint32{0}));
+    if (device->_renderer && IsSoftwareOpenGl(device->_renderer) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER))
+    {
+        // Mesa's software OpenGL draws a frame several times slower than SDL's own software
+        // renderer, which then shows it straight through the window system, not through OpenGL.
+        Log::Info("OpenGL is drawn in software here; drawing with SDL's software renderer instead");
+        SDL_DestroyRenderer(device->_renderer);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        device->_renderer = SDL_CreateRenderer(device->_window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!device->_renderer)
     {
         Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
