@@ -8,8 +8,11 @@
 //                                                       child scribbles on and on
 //   build/bin/frame_bench --scenes=exam         the game scene with a notebook exam open and a
 //                                               child writing a digit every 2.5 s
+//   build/bin/frame_bench --scenes=pets         the game scene's aquarium with every decoration
+//                                               owned and placed and every pet swimming
 
 #include "app/GameScene.h"
+#include "app/GameScreens.h"
 #include "app/Replay.h"
 #include "app/Scenes.h"
 #include "platform/engine/Engine.h"
@@ -18,6 +21,10 @@
 #include "platform/device/PointerInput.h"
 #include "platform/log/Log.h"
 #include "platform/sdl/SdlGraphicsDevice.h"
+#include "platform/storage/SettingsStore.h"
+#include "progress/DecoUIItem.h"
+#include "progress/PetsScreen.h"
+#include "progress/SaveKeys.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +36,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -48,6 +56,27 @@ constexpr float kDigitSide = 300.0f;
 constexpr double kWritingPeriod = 2.5;   // a digit every this many seconds: judged, wiped, the next
 constexpr double kPointSeconds = 1.0 / 60.0;
 constexpr int kWrittenDigits = 4000;     // more than any run of the benchmark needs
+
+// The pets scene: the aquarium tab of the game scene, everything bought and placed.
+constexpr const char* kPetsScene = "pets";
+
+/// Writes into the current settings store what a child who bought every decoration has: each
+/// one owned and shown (of a group that replaces each other, the first), a star balance.
+void OwnEveryDecoration()
+{
+    SettingsStore& store = SettingsStore::Current();
+    SettingsStore::Batch batch(store);
+    bool toggleShown = false;
+    for (const DecorationCategory& category : DecorationList::Load().categories)
+        for (const DecorationInfo& info : category.items)
+        {
+            store.SetInt(std::string(DecoUIItem::PREFIX_PURCHASED) + info.picture, 1);
+            if (info.toggle && std::exchange(toggleShown, true))
+                continue;
+            store.SetInt(std::string(DecoUIItem::PREFIX_SELECTED) + info.picture, 1);
+        }
+    store.SetInt(SaveKeys::TotalStars, 120);
+}
 
 /// A "2" written over and over into the first answer field: a round top, the diagonal, the
 /// base line, one pointer move per frame. The exam judges every one of them.
@@ -92,6 +121,14 @@ std::unique_ptr<SdlGraphicsDevice> OpenScene(benchmark::State& state, Engine& en
         BuildGameScene(built);
         SetGameSceneStartLesson("");
     });
+    SceneManager::Register(kPetsScene, [](Scene& built) {
+        // A store of its own, in memory: the bench leaves no save behind.
+        SettingsStore::Install(SettingsStore::InMemory());
+        OwnEveryDecoration();
+        // The scene shows its start screen on its first frame; Frame clears it after the run.
+        GameScreens::SetStartScreen(kPetsScene);
+        BuildGameScene(built);
+    });
     std::string error;
     auto device = window
         ? SdlGraphicsDevice::CreateWindowed("frame_bench", kWidth, kHeight, error, FontFiles::Default(), false)
@@ -135,9 +172,14 @@ void Frame(benchmark::State& state, std::string scene, bool window)
     };
     for (int i = 0; i < kWarmUpFrames; ++i)
         step();
+    const int redrawsBefore = device->frameCacheRedraws();
     for (auto _ : state)
         step();
     state.SetLabel(device->rendererName());
+    // How often the cached picture of what stays the same had to be drawn again.
+    state.counters["redraws"] = benchmark::Counter(static_cast<double>(device->frameCacheRedraws() - redrawsBefore),
+        benchmark::Counter::kAvgIterations);
+    GameScreens::SetStartScreen("");
     PointerQueue::Main().Clear();
     engine.SetRenderStage({});
     GraphicsDevice::SetCurrent(nullptr);
@@ -225,6 +267,7 @@ int main(int argc, char** argv)
     // --scenes=a,b picks the scenes (default: every registered scene).
     std::vector<std::string> scenes = SceneNames();
     scenes.push_back(kExamScene);
+    scenes.push_back(kPetsScene);
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i)
     {

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlGraphicsDevice.h"
 
+#include "platform/sdl/internal/GlPictureCopy.h"
 #include "platform/sdl/internal/QuadOrder.h"
 
 #include "platform/device/Screen.h"
@@ -8,12 +9,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace
 {
+constexpr float kTargetNudge = 1.0f / 256.0f;
 // The emoji font has a single bitmap strike; any size opens it at this one.
 constexpr int kEmojiStrikeSize = 109;
 // Font sizes are clamped to this range in pixels.
@@ -78,6 +82,23 @@ SDL_Surface* ScaledRgba(SDL_Surface* rgba, int width, int height)
     SDL_FreeSurface(rgba);
     return scaled;
 }
+/// True when the renderer is SDL's OpenGL one on a software rasteriser (Mesa's llvmpipe or
+/// softpipe, or another that says so).
+bool IsSoftwareOpenGl(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name) != "opengl")
+        return false;
+    using GetString = const unsigned char*(APIENTRY*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kRenderer = 0x1F01; // GL_RENDERER
+    const unsigned char* name = getString ? getString(kRenderer) : nullptr;
+    if (!name)
+        return false;
+    const std::string_view text(reinterpret_cast<const char*>(name));
+    return text.find("llvmpipe") != std::string_view::npos || text.find("softpipe") != std::string_view::npos
+        || text.find("Software Rasterizer") != std::string_view::npos;
+}
 } // namespace
 
 FontFiles FontFiles::Default()
@@ -107,6 +128,15 @@ std::unique_ptr<SdlGraphicsDevice> SdlGraphicsDevice::CreateWindowed(const std::
     }
     device->_renderer = SDL_CreateRenderer(device->_window, -1,
         SDL_RENDERER_ACCELERATED | (vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : Uint32{0}));
+    if (device->_renderer && IsSoftwareOpenGl(device->_renderer) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER))
+    {
+        // Mesa's software OpenGL draws a frame several times slower than SDL's own software
+        // renderer, which then shows it straight through the window system, not through OpenGL.
+        Log::Info("OpenGL is drawn in software here; drawing with SDL's software renderer instead");
+        SDL_DestroyRenderer(device->_renderer);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        device->_renderer = SDL_CreateRenderer(device->_window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!device->_renderer)
     {
         Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
@@ -152,6 +182,10 @@ bool SdlGraphicsDevice::InitCommon(const FontFiles& fonts, std::string& error)
     {
         _rendererName = info.name ? info.name : "";
         _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || _rendererName == "software";
+        _openGl = _rendererName == "opengl";
+        // The picture is copied by SDL in software and by glBlitFramebuffer with OpenGL;
+        // other renderers draw everything each frame.
+        _targetsSupported = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0 && (_software || _openGl);
     }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     if (TTF_Init() != 0)
@@ -175,6 +209,9 @@ bool SdlGraphicsDevice::InitCommon(const FontFiles& fonts, std::string& error)
 SdlGraphicsDevice::~SdlGraphicsDevice()
 {
     ReleaseCaches();
+    _glCopy.reset();
+    if (_cacheTexture)
+        SDL_DestroyTexture(_cacheTexture);
     for (auto& [id, texture] : _textures)
         SDL_DestroyTexture(texture);
     _textures.clear();
@@ -384,15 +421,155 @@ Texture SdlGraphicsDevice::LoadPictureUncached(const std::filesystem::path& path
 
 void SdlGraphicsDevice::Clear(Color32 color)
 {
+    _clearPending = true;
+    _clearColor = color;
+}
+
+void SdlGraphicsDevice::ClearIfPending()
+{
+    if (!_clearPending)
+        return;
+    _clearPending = false;
     SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_SetRenderDrawColor(_renderer, _clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
     SDL_RenderClear(_renderer);
+}
+
+void SdlGraphicsDevice::SetFrameCacheEnabled(bool enabled)
+{
+    // The picture is kept: it is checked against the batches of the next frame it serves.
+    _cacheEnabled = enabled;
+}
+
+SDL_Texture* SdlGraphicsDevice::CacheTexture(WindowSize size)
+{
+    if (_cacheTexture && _cacheTextureSize == size)
+        return _cacheTexture;
+    _glCopy.reset();
+    if (_cacheTexture)
+        SDL_DestroyTexture(_cacheTexture);
+    // The window's own format, so that drawing into the picture blends exactly as drawing
+    // into the window does and the copy is a plain one.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (_target)
+        format = _target->format->format;
+    else if (_window && _software)
+        format = SDL_GetWindowPixelFormat(_window);
+    _cacheTexture = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, size.width, size.height);
+    _cacheTextureSize = size;
+    if (!_cacheTexture)
+    {
+        Log::Warning(std::string("No cached picture of the frame (") + SDL_GetError() + "); drawing everything");
+        _cacheEnabled = false;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(_cacheTexture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(_cacheTexture, SDL_ScaleModeNearest);
+    if (_openGl && !(_glCopy = GlPictureCopy::Create(_renderer, _cacheTexture)))
+    {
+        Log::Warning("No cached picture of the frame (no framebuffer copy in this OpenGL); drawing everything");
+        _cacheEnabled = false;
+        return nullptr;
+    }
+    return _cacheTexture;
+}
+
+bool SdlGraphicsDevice::WillDraw(const DrawList& list, const DrawBatch& batch) const
+{
+    if (batch.indexCount <= 0 || batch.firstIndex < 0
+        || batch.firstIndex + batch.indexCount > static_cast<int>(list.indices.size()))
+        return false;
+    if (batch.clip && batch.clip->empty())
+        return false;
+    if (batch.texture.valid() && !_textures.contains(batch.texture.id))
+        return false; // released texture: draw nothing rather than a wrong picture
+    // Wholly transparent triangles (a faded-out popup) leave every pixel as it was.
+    const int end = batch.firstIndex + batch.indexCount;
+    for (int k = batch.firstIndex; k < end; ++k)
+    {
+        const int index = list.indices[static_cast<std::size_t>(k)];
+        if (index < 0 || static_cast<std::size_t>(index) >= list.vertices.size()
+            || list.vertices[static_cast<std::size_t>(index)].color.a != 0)
+            return true;
+    }
+    return false;
+}
+
+bool SdlGraphicsDevice::DrawWithCache(const DrawList& list)
+{
+    const WindowSize size = GetWindowSize();
+    if (size.width <= 0 || size.height <= 0)
+        return false;
+    _facts.clear();
+    _skip.assign(list.batches.size(), true);
+    std::vector<std::size_t> drawn; // batches that draw anything, in order
+    for (std::size_t i = 0; i < list.batches.size(); ++i)
+    {
+        const DrawBatch& batch = list.batches[i];
+        if (!WillDraw(list, batch))
+            continue;
+        drawn.push_back(i);
+        _facts.push_back(BatchFacts{HashBatch(list, batch), BatchBounds(list, batch, size)});
+    }
+    const FrameCache::Plan plan = _cache.PlanFrame(_facts, size, _clearColor);
+    if (!plan.usePicture)
+        return false;
+    SDL_Texture* picture = CacheTexture(size);
+    if (!picture)
+    {
+        _cache.Invalidate();
+        return false;
+    }
+    if (plan.redraw)
+    {
+        if (SDL_SetRenderTarget(_renderer, picture) != 0)
+        {
+            Log::Warning(std::string("Cannot draw the cached picture (") + SDL_GetError() + "); drawing everything");
+            _cache.Invalidate();
+            _cacheEnabled = false;
+            return false;
+        }
+        _clearPending = true;
+        ClearIfPending();
+        for (std::size_t k = 0; k < drawn.size(); ++k)
+            _skip[drawn[k]] = !plan.inPicture[k];
+        // OpenGL fills a texture with the window's rule turned upside down: an edge that lies
+        // exactly on a row of pixel centres fills the row on its other side. Such edges move
+        // by one sub-pixel step (1/256 of a pixel) to fill the rows the window fills.
+        DrawBatches(list, &_skip, _openGl ? kTargetNudge : 0.0f);
+        SDL_SetRenderTarget(_renderer, nullptr);
+    }
+    _clearPending = false;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    if (_glCopy ? !_glCopy->CopyToWindow(size.width, size.height)
+                : SDL_RenderCopy(_renderer, picture, nullptr, nullptr) != 0)
+    {
+        Log::Warning(std::string("Cannot copy the cached picture (") + SDL_GetError() + "); drawing everything");
+        _cache.Invalidate();
+        _cacheEnabled = false;
+        _clearPending = true;
+        return false;
+    }
+    std::fill(_skip.begin(), _skip.end(), false);
+    for (std::size_t k = 0; k < drawn.size(); ++k)
+        _skip[drawn[k]] = plan.inPicture[k];
+    DrawBatches(list, &_skip);
+    return true;
 }
 
 void SdlGraphicsDevice::Draw(const DrawList& list)
 {
     if (list.batches.empty())
         return;
+    const bool first = _clearPending;
+    if (first && _cacheEnabled && _targetsSupported && DrawWithCache(list))
+        return;
+    ClearIfPending();
+    DrawBatches(list, nullptr);
+}
+
+void SdlGraphicsDevice::DrawBatches(const DrawList& list, const std::vector<bool>* skip, float nudge)
+{
     const WindowSize size = GetWindowSize();
     const float height = static_cast<float>(size.height);
     const std::size_t count = list.vertices.size();
@@ -402,7 +579,8 @@ void SdlGraphicsDevice::Draw(const DrawList& list)
     {
         const DrawVertex& v = list.vertices[i];
         _xy[i * 2] = v.x;
-        _xy[i * 2 + 1] = height - v.y; // y up → SDL's y down
+        const float y = height - v.y; // y up → SDL's y down
+        _xy[i * 2 + 1] = nudge != 0.0f && y - std::floor(y) == 0.5f ? y + nudge : y;
         // SDL rejects texture coordinates outside 0..1 (there is no repeat).
         _uv[i * 2] = std::clamp(std::isfinite(v.u) ? v.u : 0.0f, 0.0f, 1.0f);
         _uv[i * 2 + 1] = std::clamp(std::isfinite(v.v) ? v.v : 0.0f, 0.0f, 1.0f);
@@ -410,10 +588,10 @@ void SdlGraphicsDevice::Draw(const DrawList& list)
     static_assert(sizeof(Color32) == sizeof(SDL_Color), "Color32 is passed to SDL as SDL_Color");
     const auto* colors = reinterpret_cast<const SDL_Color*>(reinterpret_cast<const std::uint8_t*>(list.vertices.data())
         + offsetof(DrawVertex, color));
-    const int indexTotal = static_cast<int>(list.indices.size());
-    for (const DrawBatch& batch : list.batches)
+    for (std::size_t b = 0; b < list.batches.size(); ++b)
     {
-        if (batch.indexCount <= 0 || batch.firstIndex < 0 || batch.firstIndex + batch.indexCount > indexTotal)
+        const DrawBatch& batch = list.batches[b];
+        if ((skip && (*skip)[b]) || !WillDraw(list, batch))
             continue;
         if (batch.clip)
         {
@@ -455,11 +633,13 @@ void SdlGraphicsDevice::Draw(const DrawList& list)
 
 void SdlGraphicsDevice::Present()
 {
+    ClearIfPending();
     SDL_RenderPresent(_renderer);
 }
 
 FrameImage SdlGraphicsDevice::ReadPixels()
 {
+    ClearIfPending();
     FrameImage image;
     const WindowSize size = GetWindowSize();
     if (size.width <= 0 || size.height <= 0)

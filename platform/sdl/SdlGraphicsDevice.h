@@ -5,6 +5,7 @@
 /// coordinates are y up; this class flips them to SDL's y-down pixels.
 
 #include "platform/device/GraphicsDevice.h"
+#include "platform/sdl/internal/FrameCache.h"
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+class GlPictureCopy;
 typedef struct _TTF_Font TTF_Font;
 
 /// Where the fonts come from: the default finds Comic Neue and Noto Color
@@ -67,6 +69,15 @@ public:
     /// Updates the screen information after the window changed size.
     void OnResized();
 
+    /// Whether the batches of the frame's first draw list that stay the same
+    /// from frame to frame are drawn once into a picture of the window and
+    /// copied from it (see internal/FrameCache.h); on by default. The frame
+    /// looks the same either way (with OpenGL a channel may differ by one).
+    void SetFrameCacheEnabled(bool enabled);
+    bool frameCacheEnabled() const { return _cacheEnabled; }
+    /// Times the cached picture was drawn (statistics and tests).
+    int frameCacheRedraws() const { return _cache.redrawCount(); }
+
 protected:
     TextTexture RasterizeTextUncached(FontId font, int pixelSize, std::string_view utf8, Color32 color) override;
     Texture LoadPictureUncached(const std::filesystem::path& path, int width, int height) override;
@@ -77,6 +88,18 @@ private:
     TTF_Font* Font(FontId font, int pixelSize);
     Texture AddTexture(SDL_Texture* texture, int width, int height);
     Texture TextureFromSurface(SDL_Surface* rgba);
+    /// False for a batch that leaves the frame as it is (empty, clipped away, of a released
+    /// texture, wholly transparent).
+    bool WillDraw(const DrawList& list, const DrawBatch& batch) const;
+    /// Draws the batches of `list` whose `skip` entry is false (all without `skip`); vertices
+    /// on a row of pixel centres move down by `nudge` pixels.
+    void DrawBatches(const DrawList& list, const std::vector<bool>* skip, float nudge = 0.0f);
+    /// Clears the frame now if Clear was asked and nothing has drawn since.
+    void ClearIfPending();
+    /// Plans the first draw of a frame with the cache; false when it draws everything itself.
+    bool DrawWithCache(const DrawList& list);
+    /// The window-sized texture the cached picture is drawn into (made when needed), or null.
+    SDL_Texture* CacheTexture(WindowSize size);
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
@@ -92,4 +115,16 @@ private:
     std::vector<float> _uv; // reused clamped texture coordinates
     std::vector<int> _indices; // reused reordered indices (software renderer)
     bool _warnedFonts = false;
+    // The frame's clear is done lazily: the cached picture replaces it.
+    bool _clearPending = false;
+    Color32 _clearColor;
+    bool _cacheEnabled = true;
+    bool _targetsSupported = false;
+    FrameCache _cache;
+    bool _openGl = false;
+    SDL_Texture* _cacheTexture = nullptr;
+    std::unique_ptr<GlPictureCopy> _glCopy;
+    WindowSize _cacheTextureSize;
+    std::vector<BatchFacts> _facts; // reused per frame
+    std::vector<bool> _skip;        // reused per frame
 };

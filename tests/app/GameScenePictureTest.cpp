@@ -3,14 +3,18 @@
 // on screen, apart, and look like themselves. The pictures are kept in the build folder.
 
 #include "app/GameScene.h"
+#include "app/GameScreens.h"
 
 #include "exams/MathExams.h"
 #include "exams/NotebookExamLayout.h"
+#include "platform/device/FrameRenderer.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/sdl/SdlPng.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/SettingsStore.h"
+#include "progress/DecoUIItem.h"
+#include "progress/PetsScreen.h"
 #include "tests/support/SdlHeadlessScene.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +65,7 @@ protected:
     {
         sdl.Close();
         SetGameSceneStartLesson("");
+        GameScreens::SetStartScreen("");
         Resources::SetContentFolder({});
         SettingsStore::Install(nullptr);
     }
@@ -121,6 +126,81 @@ TEST_P(GameScenePictureTest, TheExamScreenFitsTheWindow)
         const WindowBox button = WindowBox::Of(exams->rootPanel->Find(name)->transform());
         EXPECT_TRUE(button.Inside(width, height));
         EXPECT_FALSE(button.Overlaps(page));
+    }
+}
+
+TEST_P(GameScenePictureTest, APlacedDecorationShowsInTheNextFrameOverTheCachedAquarium)
+{
+    const auto [width, height] = GetParam();
+    std::string error;
+    ASSERT_TRUE(sdl.Open(width, height, error)) << error;
+    Resources::SetContentFolder(kContent);
+    SettingsStore::Install(SettingsStore::InMemory());
+    // Everything bought; everything but the tulip in the aquarium (of the castles, the first).
+    bool castle = false;
+    for (const DecorationCategory& category : DecorationList::Load().categories)
+        for (const DecorationInfo& info : category.items)
+        {
+            SettingsStore::Current().SetInt(std::string(DecoUIItem::PREFIX_PURCHASED) + info.picture, 1);
+            if (info.picture != "tulip" && !(info.toggle && std::exchange(castle, true)))
+                SettingsStore::Current().SetInt(std::string(DecoUIItem::PREFIX_SELECTED) + info.picture, 1);
+        }
+    GameScreens::SetStartScreen("pets");
+    sdl.scene().Load([](Scene& s) { BuildGameScene(s); }, "game");
+    sdl.scene().StepSeconds(1.0f);
+    ASSERT_GE(sdl.device().frameCacheRedraws(), 1) << "the still aquarium is not cached";
+
+    // The frame just drawn, and the same frame drawn again without the cached picture.
+    const auto differingPixels = [this](const FrameImage& cached) {
+        sdl.device().SetFrameCacheEnabled(false);
+        FrameRenderer::Render(sdl.device());
+        const FrameImage plain = sdl.device().ReadPixels();
+        sdl.device().SetFrameCacheEnabled(true);
+        int count = 0;
+        for (int y = 0; y < plain.height; ++y)
+            for (int x = 0; x < plain.width; ++x)
+                count += cached.At(x, y) == plain.At(x, y) ? 0 : 1;
+        return count;
+    };
+    GameObject* tulip = nullptr;
+    GameObject* button = nullptr;
+    for (DecoUIItem* deco : Object::FindObjectsOfType<DecoUIItem>())
+        if (deco->pictureName == "tulip")
+        {
+            tulip = deco->itemOnScene.get();
+            button = deco->button->gameObject();
+        }
+    ASSERT_TRUE(tulip && button);
+    ASSERT_FALSE(tulip->activeSelf());
+    const FrameImage before = sdl.device().ReadPixels();
+    ASSERT_EQ(differingPixels(before), 0);
+
+    // The child taps the tulip's button: the tulip stands on the sand in the next frame.
+    const WindowBox face = WindowBox::Of(button->transform());
+    for (const PointerEventType type : {PointerEventType::Down, PointerEventType::Up})
+    {
+        PointerEvent e;
+        e.type = type;
+        e.x = 0.5f * static_cast<float>(face.x0 + face.x1);
+        e.y = 0.5f * static_cast<float>(face.y0 + face.y1);
+        PointerQueue::Main().Push(e);
+    }
+    sdl.scene().StepFrames(1);
+    ASSERT_TRUE(tulip->activeInHierarchy()) << "the tap did not place the tulip";
+    const FrameImage placed = sdl.device().ReadPixels();
+    EXPECT_EQ(differingPixels(placed), 0) << "the cached picture hides the change";
+    const WindowBox spot = WindowBox::Of(tulip->transform());
+    int changed = 0;
+    for (int y = spot.y0; y < spot.y1; ++y)
+        for (int x = spot.x0; x < spot.x1; ++x)
+            changed += placed.At(x, y) == before.At(x, y) ? 0 : 1;
+    // It pops up from small; other decorations may stand in front of it.
+    EXPECT_GT(changed, (spot.x1 - spot.x0) * (spot.y1 - spot.y0) / 20) << "no tulip where it stands";
+    // And while the pets swim on, frame after frame.
+    for (int i = 0; i < 30; ++i)
+    {
+        sdl.scene().StepFrames(1);
+        ASSERT_EQ(differingPixels(sdl.device().ReadPixels()), 0) << "frame " << i;
     }
 }
 

@@ -141,6 +141,83 @@ TEST_F(HeadlessDevice, ReleasedTextureIsNotDrawn)
     EXPECT_EQ(device->ReadPixels().At(5, 5), kWhite);
 }
 
+/// What a frame of the cache test shows: a gradient over the whole window, a card on it
+/// and a small marker moving over the card.
+struct CachedScene
+{
+    Texture sea;
+    Texture paper; // white: the card is a batch of its own, apart from the marker
+    Color32 card{255, 251, 240, 255};
+    float cardX = 20.0f;
+    float markerX = 30.0f;
+
+    DrawList List() const
+    {
+        DrawList list;
+        list.AddQuad(sea, 0, 0, kWidth, kHeight, kWhite);
+        list.AddQuad(paper, cardX, 40, cardX + 60, 120, card);
+        list.AddQuad(Texture{}, markerX, 70, markerX + 8, 78, Color32{28, 40, 86, 200});
+        return list;
+    }
+};
+
+TEST_F(HeadlessDevice, TheCachedPictureShowsEveryChangeUnderItInTheNextFrame)
+{
+    std::string error;
+    auto plain = SdlGraphicsDevice::CreateHeadless(kWidth, kHeight, error);
+    ASSERT_TRUE(plain) << error;
+    plain->SetFrameCacheEnabled(false);
+    std::vector<std::uint8_t> gradient;
+    for (int row = 0; row < 16; ++row)
+        for (int column = 0; column < 2; ++column)
+            gradient.insert(gradient.end(), {std::uint8_t(40 + row * 8), std::uint8_t(120 + row * 4), 200, 255});
+    const std::vector<std::uint8_t> white(4, 255);
+    CachedScene scene;
+    scene.sea = device->CreateTexture(2, 16, gradient);
+    scene.paper = device->CreateTexture(1, 1, white);
+    CachedScene plainScene = scene;
+    plainScene.sea = plain->CreateTexture(2, 16, gradient);
+    plainScene.paper = plain->CreateTexture(1, 1, white);
+    ASSERT_TRUE(scene.sea.valid() && plainScene.sea.valid() && scene.paper.valid() && plainScene.paper.valid());
+
+    // Draws a frame on both devices; the cached one must show the plain one's pixels.
+    int frame = 0;
+    const auto step = [&](const char* what) {
+        SCOPED_TRACE(std::string(what) + ", frame " + std::to_string(frame++));
+        for (auto [target, shown] : {std::pair{device.get(), &scene}, std::pair{plain.get(), &plainScene}})
+        {
+            target->Clear(kWhite);
+            target->Draw(shown->List());
+            target->Present();
+        }
+        const FrameImage cached = device->ReadPixels();
+        EXPECT_TRUE(cached.rgba == plain->ReadPixels().rgba);
+        return cached;
+    };
+    const auto both = [&](auto change) {
+        change(scene);
+        change(plainScene);
+    };
+
+    for (int i = 0; i < 4; ++i)
+    {
+        both([&](CachedScene& s) { s.markerX = 30.0f + static_cast<float>(i); });
+        step("the marker moves");
+    }
+    EXPECT_EQ(device->frameCacheRedraws(), 1) << "the sea and the card are drawn once, the marker live";
+
+    both([](CachedScene& s) { s.card = Color32{255, 127, 80, 255}; });
+    EXPECT_EQ(step("the card changes colour").At(60, 100), (Color32{255, 127, 80, 255}));
+    both([](CachedScene& s) { s.cardX = 50.0f; });
+    const FrameImage moved = step("the card moves");
+    EXPECT_EQ(moved.At(25, 100), moved.At(5, 100)) << "the card still shows where it was";
+    EXPECT_GE(device->frameCacheRedraws(), 2) << "the picture was not drawn again";
+
+    device->ReleaseTexture(scene.sea);
+    plain->ReleaseTexture(plainScene.sea);
+    EXPECT_EQ(step("the sea's texture is gone").At(5, 5), kWhite);
+}
+
 TEST_F(HeadlessDevice, RasterisesTextOnceAndMeasuresIt)
 {
     const TextMetrics one = device->MeasureText(FontId::Text, 40, "1");
