@@ -104,7 +104,7 @@ private:
 
 /// Runs the trials of random sources and template arrays; every choice and match must be that
 /// of matching every template. Returns how many templates were passed over.
-long ExpectSameChoices(StrokeToStrokeMatchingMethod& method, InkMaker& ink, int trials)
+long ExpectSameChoices(StrokeToStrokeMatchingMethod& method, InkMaker& ink, int trials, int mostTemplates = 30)
 {
     long passedOver = 0;
     for (int trial = 0; trial < trials; ++trial)
@@ -112,7 +112,7 @@ long ExpectSameChoices(StrokeToStrokeMatchingMethod& method, InkMaker& ink, int 
         SCOPED_TRACE("trial " + std::to_string(trial));
         const int strokes = trial % 25 == 24 ? 5 : 1 + ink.Pick(3); // 5: more than are bounded
         GlyphArray targets;
-        const int count = 1 + ink.Pick(30);
+        const int count = 1 + ink.Pick(mostTemplates);
         // Every third trial a family: all templates are variants of one glyph, so costs lie
         // close together and a bound that is slightly too high would pass over the winner.
         const GlyphPtr family = trial % 3 == 0 ? ink.RandomGlyph(strokes) : nullptr;
@@ -188,6 +188,20 @@ TEST(MultiMatchPruning, SameChoiceAndMatchAsMatchingEveryTemplate)
         {
             EXPECT_GT(passedOver, 0) << "no template was passed over";
         }
+    }
+}
+
+TEST(MultiMatchPruning, SameChoiceAmongManyTemplatesVisitedPartlyUnordered)
+{
+    // Only the closest guesses are visited in order: with a hundred templates or more, most
+    // are passed over on their floors in slot order, and a winner among them must still win.
+    constexpr int kTrials = 60;
+    for (const MethodCase& c : Methods())
+    {
+        SCOPED_TRACE(c.name);
+        InkMaker ink(77u);
+        std::unique_ptr<StrokeToStrokeMatchingMethod> method = c.make();
+        ExpectSameChoices(*method, ink, kTrials, 160);
     }
 }
 
