@@ -315,7 +315,6 @@ int StrokeToStrokeMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArr
 int StrokeToStrokeMatchingMethod::MultiMatchBelow(const GlyphPtr& src, const GlyphArrayPtr& targets, float ceiling,
                                                   GlyphMatchPtr& bestMatch)
 {
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     if (!src || !BoundsStrokeMatches())
     {
         const int index = MatchingMethod::MultiMatch(src, targets, bestMatch);
@@ -324,6 +323,64 @@ int StrokeToStrokeMatchingMethod::MultiMatchBelow(const GlyphPtr& src, const Gly
         bestMatch = nullptr;
         return -1;
     }
+    return Search(src, targets, ceiling, nullptr, bestMatch);
+}
+
+// Every template of a number that costs less than the best cost times (1 + margin) must be
+// matched: the search passes over a template only when it provably costs at least that much
+// for the best so far, which is at least as much for the final best (rounding is monotone).
+int StrokeToStrokeMatchingMethod::MultiMatchByNumber(const GlyphPtr& src, const GlyphArrayPtr& targets,
+                                                     NumberCosts& numbers, GlyphMatchPtr& bestMatch)
+{
+    numbers.least.fill(std::numeric_limits<float>::infinity());
+    if (!src || !BoundsStrokeMatches())
+    {
+        bestMatch = nullptr;
+        int bestIndex = -1;
+        if (!targets)
+            return -1;
+        for (std::size_t i = 0; i < targets->size(); ++i)
+        {
+            GlyphMatchPtr match = (*targets)[i] ? Match(src, (*targets)[i]) : nullptr;
+            if (!match)
+                continue;
+            numbers.Record(i, match->Cost());
+            if (match->Cost() < (bestMatch ? bestMatch->Cost() : std::numeric_limits<float>::infinity()))
+            {
+                bestIndex = static_cast<int>(i);
+                bestMatch = std::move(match);
+            }
+        }
+        return bestIndex;
+    }
+    return Search(src, targets, std::numeric_limits<float>::infinity(), &numbers, bestMatch);
+}
+
+void StrokeToStrokeMatchingMethod::NumberCosts::Record(std::size_t slot, float cost)
+{
+    if (slot >= numberOfSlot.size())
+        return;
+    const int number = numberOfSlot[slot];
+    if (number >= 0 && number < kNumbers && cost < least[static_cast<std::size_t>(number)])
+        least[static_cast<std::size_t>(number)] = cost;
+}
+
+float StrokeToStrokeMatchingMethod::NumberCosts::LeastOtherThan(int number, float ceiling) const
+{
+    float found = std::numeric_limits<float>::infinity();
+    for (int other = 0; other < kNumbers; ++other)
+    {
+        const float cost = least[static_cast<std::size_t>(other)];
+        if (other != number && cost < ceiling && cost < found)
+            found = cost;
+    }
+    return found;
+}
+
+int StrokeToStrokeMatchingMethod::Search(const GlyphPtr& src, const GlyphArrayPtr& targets, float ceiling,
+                                         NumberCosts* numbers, GlyphMatchPtr& bestMatch)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     bestMatch = nullptr;
     if (!targets)
         return -1;
@@ -392,7 +449,12 @@ int StrokeToStrokeMatchingMethod::MultiMatchBelow(const GlyphPtr& src, const Gly
         const GlyphPtr& target = (*targets)[static_cast<std::size_t>(i)];
         if (bestIndex >= 0 || bestCost < kInfinity)
         {
-            const float limit = bestIndex >= 0 && i < bestIndex ? std::nextafter(bestCost, kInfinity) : bestCost;
+            float limit = bestIndex >= 0 && i < bestIndex ? std::nextafter(bestCost, kInfinity) : bestCost;
+            if (numbers && bestIndex >= 0)
+            {
+                const float widened = bestCost * (1.0f + numbers->margin);
+                limit = widened > limit ? widened : limit;
+            }
             // The floor is CannotBeat's first test, taken without its set-up.
             if (floorCost[static_cast<std::size_t>(i)] >= limit || CannotBeat(*src, *target, limit))
                 continue;
@@ -402,6 +464,8 @@ int StrokeToStrokeMatchingMethod::MultiMatchBelow(const GlyphPtr& src, const Gly
             continue;
         // NaN and +infinity never win (bestCost is finite once there is a best).
         const float cost = match->Cost();
+        if (numbers)
+            numbers->Record(static_cast<std::size_t>(i), cost);
         if (cost < bestCost || (bestIndex >= 0 && cost == bestCost && i < bestIndex))
         {
             bestIndex = i;

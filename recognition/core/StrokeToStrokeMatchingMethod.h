@@ -36,6 +36,28 @@ public:
     /// +infinity this is MultiMatch.
     int MultiMatchBelow(const GlyphPtr& src, const GlyphArrayPtr& targets, float ceiling, GlyphMatchPtr& bestMatch);
 
+    /// The least cost of the templates of each number 0 to 9, found by MultiMatchByNumber.
+    struct NumberCosts
+    {
+        static constexpr int kNumbers = 10;
+        /// In: by slot, the number its template stands for (-1: none, or not counted).
+        std::vector<int> numberOfSlot;
+        /// In: the lead over the best cost within which every number's least cost is wanted (> 0).
+        float margin = 0.0f;
+        /// Out: by number, the least cost of its templates; exact when it is below the best
+        /// cost times (1 + margin), and otherwise at least that (+infinity when none was matched).
+        std::array<float, kNumbers> least{};
+
+        /// Notes a template's cost.
+        void Record(std::size_t slot, float cost);
+        /// The least of the other numbers' costs when it is below `ceiling`, else +infinity.
+        float LeastOtherThan(int number, float ceiling) const;
+    };
+    /// MultiMatch that also fills numbers.least: the same index and match, with every template
+    /// matched that could cost less than the best cost times (1 + numbers.margin).
+    int MultiMatchByNumber(const GlyphPtr& src, const GlyphArrayPtr& targets, NumberCosts& numbers,
+                           GlyphMatchPtr& bestMatch);
+
     /// Most strokes for which MultiMatch bounds the stroke assignments (all k! of them);
     /// glyphs with more strokes are always matched in full.
     static constexpr int kMaxBoundedStrokes = 4;
@@ -146,6 +168,10 @@ private:
     float FloorCost(const Glyph& src, const Glyph& tgt) const;
     /// FloorCost from the ends of the source's strokes and of a template's (BoundsFromEnds).
     float FloorCostOfEnds(const StrokeEnds* src, const StrokeEnds* tgt, int k) const;
+
+    /// The bounded search of MultiMatchBelow; with `numbers`, also that of MultiMatchByNumber.
+    int Search(const GlyphPtr& src, const GlyphArrayPtr& targets, float ceiling, NumberCosts* numbers,
+               GlyphMatchPtr& bestMatch);
 
     /// True when the bounds prove that src matched with tgt costs at least bestCost.
     bool CannotBeat(const Glyph& src, const Glyph& tgt, float bestCost);
