@@ -1,6 +1,7 @@
 #include "recognition/core/MarginMatchingMethod.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "recognition/core/Glyph.h"
@@ -130,7 +131,7 @@ int MarginMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArrayPtr& t
     {
         SplitTargets(targets);
         byNumber.margin = margin;
-        index = bounded->MultiMatchByNumber(src, targets, byNumber, best);
+        index = bounded->MultiMatchByNumber(src, targets, std::numeric_limits<float>::infinity(), byNumber, best);
     }
     else
     {
@@ -166,8 +167,11 @@ int MarginMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArrayPtr& t
                 mirroredNumbers.numberOfSlot = byNumber.numberOfSlot;
                 mirroredNumbers.margin = margin;
             }
-            const int flippedIndex = byNumbers ? bounded->MultiMatchByNumber(mirrored, targets, mirroredNumbers, flipped)
-                                               : base->MultiMatch(mirrored, targets, flipped);
+            // Only a mirror image valid at the threshold is read: its search passes over the rest.
+            const float validBelow = std::nextafter(threshold, std::numeric_limits<float>::infinity());
+            const int flippedIndex =
+                byNumbers ? bounded->MultiMatchByNumber(mirrored, targets, validBelow, mirroredNumbers, flipped)
+                          : base->MultiMatch(mirrored, targets, flipped);
             const int flippedDigit = flippedIndex >= 0 && flipped ? DigitOf(flipped->target) : -1;
             if (flippedDigit >= 0 && flippedDigit != digit && Reversible(flippedDigit) && flipped->Cost() <= threshold &&
                 flipped->Cost() * kReversedLead < best->Cost())

@@ -328,8 +328,9 @@ int StrokeToStrokeMatchingMethod::MultiMatchBelow(const GlyphPtr& src, const Gly
 
 // Every template of a number that costs less than the best cost times (1 + margin) must be
 // matched: the search passes over a template only when it provably costs at least that much
-// for the best so far, which is at least as much for the final best (rounding is monotone).
-int StrokeToStrokeMatchingMethod::MultiMatchByNumber(const GlyphPtr& src, const GlyphArrayPtr& targets,
+// for the best so far (or the ceiling, before there is one), which is at least as much for the
+// final best (rounding is monotone).
+int StrokeToStrokeMatchingMethod::MultiMatchByNumber(const GlyphPtr& src, const GlyphArrayPtr& targets, float ceiling,
                                                      NumberCosts& numbers, GlyphMatchPtr& bestMatch)
 {
     numbers.least.fill(std::numeric_limits<float>::infinity());
@@ -351,9 +352,12 @@ int StrokeToStrokeMatchingMethod::MultiMatchByNumber(const GlyphPtr& src, const 
                 bestMatch = std::move(match);
             }
         }
-        return bestIndex;
+        if (bestIndex >= 0 && bestMatch->Cost() < ceiling)
+            return bestIndex;
+        bestMatch = nullptr;
+        return -1;
     }
-    return Search(src, targets, std::numeric_limits<float>::infinity(), &numbers, bestMatch);
+    return Search(src, targets, ceiling, &numbers, bestMatch);
 }
 
 void StrokeToStrokeMatchingMethod::NumberCosts::Record(std::size_t slot, float cost)
@@ -450,7 +454,7 @@ int StrokeToStrokeMatchingMethod::Search(const GlyphPtr& src, const GlyphArrayPt
         if (bestIndex >= 0 || bestCost < kInfinity)
         {
             float limit = bestIndex >= 0 && i < bestIndex ? std::nextafter(bestCost, kInfinity) : bestCost;
-            if (numbers && bestIndex >= 0)
+            if (numbers)
             {
                 const float widened = bestCost * (1.0f + numbers->margin);
                 limit = widened > limit ? widened : limit;

@@ -53,9 +53,10 @@ public:
         /// The least of the other numbers' costs when it is below `ceiling`, else +infinity.
         float LeastOtherThan(int number, float ceiling) const;
     };
-    /// MultiMatch that also fills numbers.least: the same index and match, with every template
-    /// matched that could cost less than the best cost times (1 + numbers.margin).
-    int MultiMatchByNumber(const GlyphPtr& src, const GlyphArrayPtr& targets, NumberCosts& numbers,
+    /// MultiMatchBelow that also fills numbers.least: the same index and match, with every
+    /// template matched that could cost less than the best cost times (1 + numbers.margin). When
+    /// nothing is below the ceiling, numbers.least says nothing.
+    int MultiMatchByNumber(const GlyphPtr& src, const GlyphArrayPtr& targets, float ceiling, NumberCosts& numbers,
                            GlyphMatchPtr& bestMatch);
 
     /// Most strokes for which MultiMatch bounds the stroke assignments (all k! of them);
