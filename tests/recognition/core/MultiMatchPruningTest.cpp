@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -102,6 +103,52 @@ private:
     int longestStroke = 25;
 };
 
+/// The search by number gives MultiMatch's choice, and each number's least cost exactly where
+/// it is below the best cost times (1 + margin), at least that elsewhere; below a ceiling the
+/// same, or nothing when the best is not below it. Slots get numbers 0 to 9 at random, a few
+/// none.
+void ExpectSameNumberCosts(StrokeToStrokeMatchingMethod& method, InkMaker& ink, const GlyphPtr& src,
+                           const GlyphArrayPtr& array, int expectedIndex, const GlyphMatchPtr& expected)
+{
+    constexpr float kMargin = 0.12f;
+    StrokeToStrokeMatchingMethod::NumberCosts numbers;
+    numbers.margin = kMargin;
+    std::array<float, 10> least;
+    least.fill(std::numeric_limits<float>::infinity());
+    for (const GlyphPtr& target : *array)
+    {
+        const int number = ink.Pick(11) - 1;
+        numbers.numberOfSlot.push_back(number);
+        const GlyphMatchPtr m = target && number >= 0 ? method.Match(src, target) : nullptr;
+        if (m && m->Cost() < least[static_cast<std::size_t>(number)])
+            least[static_cast<std::size_t>(number)] = m->Cost();
+    }
+    const float kInfinity = std::numeric_limits<float>::infinity();
+    // No ceiling, one just above the best cost, and one at it (nothing below).
+    std::vector<float> ceilings{kInfinity};
+    if (expected && std::isfinite(expected->Cost()))
+        ceilings.insert(ceilings.end(), {std::nextafter(expected->Cost(), kInfinity), expected->Cost()});
+    for (const float ceiling : ceilings)
+    {
+        SCOPED_TRACE("ceiling " + std::to_string(ceiling));
+        GlyphMatchPtr best;
+        const int index = method.MultiMatchByNumber(src, array, ceiling, numbers, best);
+        const bool below = expected && expected->Cost() < ceiling;
+        EXPECT_EQ(index, below ? expectedIndex : -1);
+        ExpectSameMatch(best, below ? expected : nullptr);
+        if (!below)
+            continue;
+        const float wanted = expected->Cost() * (1.0f + kMargin);
+        for (std::size_t d = 0; d < least.size(); ++d)
+        {
+            if (least[d] < wanted)
+                EXPECT_EQ(Bits(numbers.least[d]), Bits(least[d])) << "number " << d;
+            else
+                EXPECT_FALSE(numbers.least[d] < wanted) << "number " << d << ": " << numbers.least[d];
+        }
+    }
+}
+
 /// Runs the trials of random sources and template arrays; every choice and match must be that
 /// of matching every template. Returns how many templates were passed over.
 long ExpectSameChoices(StrokeToStrokeMatchingMethod& method, InkMaker& ink, int trials, int mostTemplates = 30)
@@ -168,6 +215,7 @@ long ExpectSameChoices(StrokeToStrokeMatchingMethod& method, InkMaker& ink, int 
             EXPECT_EQ(method.MultiMatchBelow(src, array, expected->Cost(), below), -1);
             EXPECT_EQ(below, nullptr);
         }
+        ExpectSameNumberCosts(method, ink, src, array, expectedIndex, expected);
     }
     return passedOver;
 }
