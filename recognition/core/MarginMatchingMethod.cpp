@@ -177,7 +177,8 @@ int MarginMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArrayPtr& t
                 flipped->Cost() * kReversedLead < best->Cost())
             {
                 // The drawing's own costs are known below its best cost's ceiling, which is
-                // above the mirror image's (its best cost is lower still).
+                // above the mirror image's (its best cost is lower still). With a lead of 2
+                // every one of them is above the mirror image's ceiling anyway.
                 const float flippedCeiling = flipped->Cost() * (1.0f + margin);
                 const float flippedRival =
                     byNumbers ? std::min(mirroredNumbers.LeastOtherThan(flippedDigit, flippedCeiling),
