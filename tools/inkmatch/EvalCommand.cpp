@@ -100,7 +100,7 @@ int RunEval(const std::vector<std::string>& argv)
     {
         verdicts.open(*out);
         if (!verdicts)
-            return ReportError("inkmatch eval: cannot write the verdicts to " + *out);
+            return ReportError("inkmatch eval: cannot write the verdicts to " + std::string(*out));
     }
 
     UnipenReadResult data = ReadUnipenFile(dataPath);
@@ -188,7 +188,7 @@ int RunEval(const std::vector<std::string>& argv)
     }
 
     if (verdicts.is_open() && !verdicts.flush())
-        return ReportError("inkmatch eval: cannot write the verdicts to " + *args.Value("verdicts"));
+        return ReportError("inkmatch eval: cannot write the verdicts to " + std::string(*args.Value("verdicts")));
     if (args.Has("json"))
     {
         std::cout << stats.ToJson().dump() << "\n";
