@@ -480,6 +480,34 @@ int StrokeToStrokeMatchingMethod::Search(const GlyphPtr& src, const GlyphArrayPt
     return bestIndex;
 }
 
+namespace
+{
+using BoundMatrix = std::array<std::array<float, StrokeToStrokeMatchingMethod::kMaxBoundedStrokes>,
+                               StrokeToStrokeMatchingMethod::kMaxBoundedStrokes>;
+
+// The least over the assignments of AssignmentBounds::Hopeless's cost, or NaN when one of them
+// is not a number.
+float LeastOverAssignments(const BoundMatrix& cost, const BoundMatrix& weight, int k)
+{
+    float floor = std::numeric_limits<float>::infinity();
+    for (const auto& p : Assignments(k))
+    {
+        float costSum = 0.0f;
+        float weightSum = 0.0f;
+        for (int i = 0; i < k; ++i)
+        {
+            costSum += cost[i][p[i]];
+            weightSum += weight[i][p[i]];
+        }
+        const float least = std::sqrt(costSum / weightSum);
+        if (!(least == least))
+            return std::numeric_limits<float>::quiet_NaN();
+        floor = least < floor ? least : floor;
+    }
+    return floor;
+}
+} // namespace
+
 // The least glyph cost the unrefined bounds allow, with the float operations of
 // AssignmentBounds::Hopeless: every assignment is hopeless against a best cost b exactly when
 // this is >= b. NaN (never >= anything) when the bounds prove nothing for some assignment (a
@@ -490,8 +518,8 @@ float StrokeToStrokeMatchingMethod::FloorCost(const Glyph& src, const Glyph& tgt
     const int k = src.Length();
     if (k != tgt.Length() || k == 0 || k > kMaxBoundedStrokes)
         return kNone;
-    std::array<std::array<float, kMaxBoundedStrokes>, kMaxBoundedStrokes> cost{};
-    std::array<std::array<float, kMaxBoundedStrokes>, kMaxBoundedStrokes> weight{};
+    BoundMatrix cost{};
+    BoundMatrix weight{};
     for (int i = 0; i < k; ++i)
     {
         for (int j = 0; j < k; ++j)
@@ -501,22 +529,7 @@ float StrokeToStrokeMatchingMethod::FloorCost(const Glyph& src, const Glyph& tgt
             weight[i][j] = present ? MostStrokeWeight(*src[i], *tgt[j]) : std::numeric_limits<float>::infinity();
         }
     }
-    float floor = std::numeric_limits<float>::infinity();
-    for (const auto& p : Assignments(k))
-    {
-        float costSum = 0.0f;
-        float weightSum = 0.0f;
-        for (int i = 0; i < k; ++i)
-        {
-            costSum += cost[i][p[i]];
-            weightSum += weight[i][p[i]];
-        }
-        const float least = std::sqrt(costSum / weightSum);
-        if (!(least == least))
-            return kNone;
-        floor = least < floor ? least : floor;
-    }
-    return floor;
+    return LeastOverAssignments(cost, weight, k);
 }
 
 float StrokeToStrokeMatchingMethod::FloorCostOfEnds(const StrokeEnds* src, const StrokeEnds* tgt, int k) const
@@ -524,8 +537,8 @@ float StrokeToStrokeMatchingMethod::FloorCostOfEnds(const StrokeEnds* src, const
     constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
     if (k == 0 || k > kMaxBoundedStrokes)
         return kNone;
-    std::array<std::array<float, kMaxBoundedStrokes>, kMaxBoundedStrokes> cost{};
-    std::array<std::array<float, kMaxBoundedStrokes>, kMaxBoundedStrokes> weight{};
+    BoundMatrix cost{};
+    BoundMatrix weight{};
     for (int i = 0; i < k; ++i)
     {
         for (int j = 0; j < k; ++j)
@@ -535,27 +548,7 @@ float StrokeToStrokeMatchingMethod::FloorCostOfEnds(const StrokeEnds* src, const
             weight[i][j] = present ? MostEndsWeight(src[i], tgt[j]) : std::numeric_limits<float>::infinity();
         }
     }
-    if (k == 1)
-    {
-        const float least = std::sqrt((0.0f + cost[0][0]) / (0.0f + weight[0][0]));
-        return least == least ? least : kNone;
-    }
-    float floor = std::numeric_limits<float>::infinity();
-    for (const auto& p : Assignments(k))
-    {
-        float costSum = 0.0f;
-        float weightSum = 0.0f;
-        for (int i = 0; i < k; ++i)
-        {
-            costSum += cost[i][p[i]];
-            weightSum += weight[i][p[i]];
-        }
-        const float least = std::sqrt(costSum / weightSum);
-        if (!(least == least))
-            return kNone;
-        floor = least < floor ? least : floor;
-    }
-    return floor;
+    return LeastOverAssignments(cost, weight, k);
 }
 
 bool StrokeToStrokeMatchingMethod::CannotBeat(const Glyph& src, const Glyph& tgt, float bestCost)
