@@ -1,6 +1,7 @@
 #include "recognition/core/MarginMatchingMethod.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "recognition/core/Glyph.h"
@@ -83,6 +84,9 @@ void MarginMatchingMethod::SplitTargets(const GlyphArrayPtr& targets)
     if (splitFrom == targets)
         return;
     splitFrom = targets;
+    byNumber.numberOfSlot.clear();
+    for (const GlyphPtr& target : *targets)
+        byNumber.numberOfSlot.push_back(target ? DigitOf(target) : -1);
     for (int digit = 0; digit < 10; ++digit)
     {
         auto others = std::make_shared<GlyphArray>();
@@ -95,27 +99,44 @@ void MarginMatchingMethod::SplitTargets(const GlyphArrayPtr& targets)
     }
 }
 
-float MarginMatchingMethod::RivalCost(const GlyphPtr& drawing, const GlyphPtr& mirrored, int digit, float bestCost)
+float MarginMatchingMethod::ClosestBelow(const GlyphPtr& glyph, int digit, float ceiling)
 {
     const GlyphArrayPtr& others = othersThan[static_cast<std::size_t>(digit)];
+    auto* bounded = dynamic_cast<StrokeToStrokeMatchingMethod*>(base.get());
+    GlyphMatchPtr other;
+    const int found =
+        bounded ? bounded->MultiMatchBelow(glyph, others, ceiling, other) : base->MultiMatch(glyph, others, other);
+    return found >= 0 && other ? other->Cost() : std::numeric_limits<float>::infinity();
+}
+
+float MarginMatchingMethod::RivalCost(const GlyphPtr& drawing, const GlyphPtr& mirrored, int digit, float bestCost)
+{
     // Only a rival under the margin changes the cost: the searches need look no further.
     const float ceiling = bestCost * (1.0f + margin);
-    auto* bounded = dynamic_cast<StrokeToStrokeMatchingMethod*>(base.get());
-    auto closest = [&](const GlyphPtr& glyph) {
-        GlyphMatchPtr other;
-        const int found = bounded ? bounded->MultiMatchBelow(glyph, others, ceiling, other)
-                                  : base->MultiMatch(glyph, others, other);
-        return found >= 0 && other ? other->Cost() : std::numeric_limits<float>::infinity();
-    };
-    return std::min(closest(drawing), closest(mirrored));
+    return std::min(ClosestBelow(drawing, digit, ceiling), ClosestBelow(mirrored, digit, ceiling));
 }
 
 int MarginMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArrayPtr& targets, GlyphMatchPtr& bestMatch)
 {
     base->threshold = threshold;
     bestMatch = nullptr;
+    // With a bounding base method the search for the best template also finds the drawing's
+    // rivals of every number (all that can come within the margin), and the search for the
+    // mirror image's best also its rivals: two searches fewer, the same costs.
+    auto* bounded = dynamic_cast<StrokeToStrokeMatchingMethod*>(base.get());
+    const bool byNumbers = bounded && targets && margin > 0.0f && margin < std::numeric_limits<float>::infinity();
     GlyphMatchPtr best;
-    const int index = base->MultiMatch(src, targets, best);
+    int index = -1;
+    if (byNumbers)
+    {
+        SplitTargets(targets);
+        byNumber.margin = margin;
+        index = bounded->MultiMatchByNumber(src, targets, std::numeric_limits<float>::infinity(), byNumber, best);
+    }
+    else
+    {
+        index = base->MultiMatch(src, targets, best);
+    }
     if (index < 0 || !best)
         return index;
     const int digit = DigitOf(best->target);
@@ -124,19 +145,46 @@ int MarginMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArrayPtr& t
     {
         SplitTargets(targets);
         const GlyphPtr mirrored = MirroredLeftToRight(*src);
-        cost = RaisedCost(best->Cost(), RivalCost(src, mirrored, digit, best->Cost()), margin);
+        float rival = 0.0f;
+        if (byNumbers)
+        {
+            const float ceiling = best->Cost() * (1.0f + margin);
+            rival = std::min(byNumber.LeastOtherThan(digit, ceiling), ClosestBelow(mirrored, digit, ceiling));
+        }
+        else
+        {
+            rival = RivalCost(src, mirrored, digit, best->Cost());
+        }
+        cost = RaisedCost(best->Cost(), rival, margin);
         // A rejected drawing whose mirror image is a clear digit of its own (and fits far better
         // than the drawing fits anything) is that digit written the wrong way round.
         if (!(cost <= threshold) && readReversed)
         {
             GlyphMatchPtr flipped;
-            const int flippedIndex = base->MultiMatch(mirrored, targets, flipped);
+            StrokeToStrokeMatchingMethod::NumberCosts mirroredNumbers;
+            if (byNumbers)
+            {
+                mirroredNumbers.numberOfSlot = byNumber.numberOfSlot;
+                mirroredNumbers.margin = margin;
+            }
+            // Only a mirror image valid at the threshold is read: its search passes over the rest.
+            const float validBelow = std::nextafter(threshold, std::numeric_limits<float>::infinity());
+            const int flippedIndex =
+                byNumbers ? bounded->MultiMatchByNumber(mirrored, targets, validBelow, mirroredNumbers, flipped)
+                          : base->MultiMatch(mirrored, targets, flipped);
             const int flippedDigit = flippedIndex >= 0 && flipped ? DigitOf(flipped->target) : -1;
             if (flippedDigit >= 0 && flippedDigit != digit && Reversible(flippedDigit) && flipped->Cost() <= threshold &&
                 flipped->Cost() * kReversedLead < best->Cost())
             {
-                const float flippedCost =
-                    RaisedCost(flipped->Cost(), RivalCost(mirrored, src, flippedDigit, flipped->Cost()), margin);
+                // The drawing's own costs are known below its best cost's ceiling, which is
+                // above the mirror image's (its best cost is lower still). With a lead of 2
+                // every one of them is above the mirror image's ceiling anyway.
+                const float flippedCeiling = flipped->Cost() * (1.0f + margin);
+                const float flippedRival =
+                    byNumbers ? std::min(mirroredNumbers.LeastOtherThan(flippedDigit, flippedCeiling),
+                                         byNumber.LeastOtherThan(flippedDigit, flippedCeiling))
+                              : RivalCost(mirrored, src, flippedDigit, flipped->Cost());
+                const float flippedCost = RaisedCost(flipped->Cost(), flippedRival, margin);
                 if (flippedCost <= threshold)
                 {
                     std::vector<StrokeMatch> pairings;

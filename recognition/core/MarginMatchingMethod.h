@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "recognition/core/MatchingMethod.h"
+#include "recognition/core/StrokeToStrokeMatchingMethod.h"
 
 namespace Scrivio::InkMatch
 {
@@ -53,12 +54,17 @@ private:
     /// The least cost, below bestCost (1 + margin), of a template of another number than
     /// `digit` for the drawing or for its mirror image; +infinity when there is none.
     float RivalCost(const GlyphPtr& drawing, const GlyphPtr& mirrored, int digit, float bestCost);
+    /// The least cost, below `ceiling`, of a template of another number than `digit` for the
+    /// glyph; +infinity when there is none.
+    float ClosestBelow(const GlyphPtr& glyph, int digit, float ceiling);
 
     std::unique_ptr<MatchingMethod> base;
     float margin;
     bool readReversed;
     GlyphArrayPtr splitFrom;
     std::array<GlyphArrayPtr, 10> othersThan{};
+    /// The numbers of splitFrom's slots, and the drawing's least cost of each number.
+    StrokeToStrokeMatchingMethod::NumberCosts byNumber;
 };
 
 } // namespace Scrivio::InkMatch

@@ -126,14 +126,26 @@ float SqrDistanceMatchingMethod::LeastStrokeCost(const Stroke& a, const Stroke& 
     const int m = b.Length();
     if (n < 2 || m < 2)
         return 0.0f;
-    const float direct = Vec2::SqrDistance(a[0], b[0]) + Vec2::SqrDistance(a[n - 1], b[m - 1]);
-    const float reversed = Vec2::SqrDistance(a[n - 1], b[0]) + Vec2::SqrDistance(a[0], b[m - 1]);
+    return LeastEndsCost({a[0], a[n - 1], n}, {b[0], b[m - 1], m});
+}
+
+float SqrDistanceMatchingMethod::LeastEndsCost(const StrokeEnds& a, const StrokeEnds& b) const
+{
+    if (a.length < 2 || b.length < 2)
+        return 0.0f;
+    const float direct = Vec2::SqrDistance(a.first, b.first) + Vec2::SqrDistance(a.last, b.last);
+    const float reversed = Vec2::SqrDistance(a.last, b.first) + Vec2::SqrDistance(a.first, b.last);
     return direct < reversed ? direct : reversed;
 }
 
 float SqrDistanceMatchingMethod::MostStrokeWeight(const Stroke& a, const Stroke& b) const
 {
     return static_cast<float>(a.Length() + b.Length() - 1);
+}
+
+float SqrDistanceMatchingMethod::MostEndsWeight(const StrokeEnds& a, const StrokeEnds& b) const
+{
+    return static_cast<float>(a.length + b.length - 1);
 }
 
 } // namespace Scrivio::InkMatch

@@ -25,6 +25,10 @@ protected:
     /// n + m - 1: a walk has at most that many pairs.
     float MostStrokeWeight(const Stroke& a, const Stroke& b) const override;
     bool BoundsStrokeMatches() const override { return true; }
+    /// The two bounds above, read from the strokes' ends and point counts.
+    bool BoundsFromEnds() const override { return true; }
+    float LeastEndsCost(const StrokeEnds& a, const StrokeEnds& b) const override;
+    float MostEndsWeight(const StrokeEnds& a, const StrokeEnds& b) const override;
 };
 
 } // namespace Scrivio::InkMatch

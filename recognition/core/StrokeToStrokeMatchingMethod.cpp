@@ -184,6 +184,90 @@ bool StrokeToStrokeMatchingMethod::BoundsStrokeMatches() const
     return false;
 }
 
+bool StrokeToStrokeMatchingMethod::BoundsFromEnds() const
+{
+    return false;
+}
+
+float StrokeToStrokeMatchingMethod::LeastEndsCost(const StrokeEnds&, const StrokeEnds&) const
+{
+    return -std::numeric_limits<float>::infinity();
+}
+
+float StrokeToStrokeMatchingMethod::MostEndsWeight(const StrokeEnds&, const StrokeEnds&) const
+{
+    return std::numeric_limits<float>::infinity();
+}
+
+namespace
+{
+StrokeToStrokeMatchingMethod::StrokeEnds EndsOfStroke(const StrokePtr& stroke)
+{
+    StrokeToStrokeMatchingMethod::StrokeEnds ends;
+    if (!stroke)
+        return ends;
+    ends.length = stroke->Length();
+    if (ends.length > 0)
+    {
+        ends.first = (*stroke)[0];
+        ends.last = (*stroke)[ends.length - 1];
+    }
+    return ends;
+}
+
+// EndPointGuess from the strokes' ends, with the same float operations.
+float EndPointGuessOfEnds(const StrokeToStrokeMatchingMethod::StrokeEnds* src,
+                          const StrokeToStrokeMatchingMethod::StrokeEnds* tgt, int k)
+{
+    constexpr float kLast = std::numeric_limits<float>::infinity();
+    float sum = 0.0f;
+    for (int i = 0; i < k; ++i)
+    {
+        const auto& a = src[i];
+        const auto& b = tgt[i];
+        if (a.length <= 0 || b.length <= 0)
+            return kLast;
+        const float direct = Vec2::SqrDistance(a.first, b.first) + Vec2::SqrDistance(a.last, b.last);
+        const float reversed = Vec2::SqrDistance(a.last, b.first) + Vec2::SqrDistance(a.first, b.last);
+        sum += direct < reversed ? direct : reversed;
+    }
+    return sum == sum ? sum : kLast;
+}
+} // namespace
+
+const StrokeToStrokeMatchingMethod::TemplateEnds& StrokeToStrokeMatchingMethod::EndsOf(const GlyphArrayPtr& targets)
+{
+    for (std::size_t c = 0; c < endsCache.size(); ++c)
+    {
+        if (endsCache[c].targets == targets)
+        {
+            // The most recent first: a cast searches the same few arrays again and again.
+            if (c > 0)
+                std::rotate(endsCache.begin(), endsCache.begin() + static_cast<std::ptrdiff_t>(c),
+                            endsCache.begin() + static_cast<std::ptrdiff_t>(c) + 1);
+            return endsCache.front();
+        }
+    }
+    if (endsCache.size() == kCachedArrays)
+        endsCache.pop_back();
+    TemplateEnds made;
+    made.targets = targets;
+    made.first.reserve(targets->size());
+    made.strokes.reserve(targets->size());
+    for (const GlyphPtr& target : *targets)
+    {
+        made.first.push_back(static_cast<int>(made.ends.size()));
+        made.strokes.push_back(target ? target->Length() : -1);
+        if (target)
+        {
+            for (const StrokePtr& stroke : *target)
+                made.ends.push_back(EndsOfStroke(stroke));
+        }
+    }
+    endsCache.insert(endsCache.begin(), std::move(made));
+    return endsCache.front();
+}
+
 namespace
 {
 // A cheap guess at how close a template is, used only to order the search: the squared
@@ -231,7 +315,6 @@ int StrokeToStrokeMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArr
 int StrokeToStrokeMatchingMethod::MultiMatchBelow(const GlyphPtr& src, const GlyphArrayPtr& targets, float ceiling,
                                                   GlyphMatchPtr& bestMatch)
 {
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     if (!src || !BoundsStrokeMatches())
     {
         const int index = MatchingMethod::MultiMatch(src, targets, bestMatch);
@@ -240,6 +323,68 @@ int StrokeToStrokeMatchingMethod::MultiMatchBelow(const GlyphPtr& src, const Gly
         bestMatch = nullptr;
         return -1;
     }
+    return Search(src, targets, ceiling, nullptr, bestMatch);
+}
+
+// Every template of a number that costs less than the best cost times (1 + margin) must be
+// matched: the search passes over a template only when it provably costs at least that much
+// for the best so far (or the ceiling, before there is one), which is at least as much for the
+// final best (rounding is monotone).
+int StrokeToStrokeMatchingMethod::MultiMatchByNumber(const GlyphPtr& src, const GlyphArrayPtr& targets, float ceiling,
+                                                     NumberCosts& numbers, GlyphMatchPtr& bestMatch)
+{
+    numbers.least.fill(std::numeric_limits<float>::infinity());
+    if (!src || !BoundsStrokeMatches())
+    {
+        bestMatch = nullptr;
+        int bestIndex = -1;
+        if (!targets)
+            return -1;
+        for (std::size_t i = 0; i < targets->size(); ++i)
+        {
+            GlyphMatchPtr match = (*targets)[i] ? Match(src, (*targets)[i]) : nullptr;
+            if (!match)
+                continue;
+            numbers.Record(i, match->Cost());
+            if (match->Cost() < (bestMatch ? bestMatch->Cost() : std::numeric_limits<float>::infinity()))
+            {
+                bestIndex = static_cast<int>(i);
+                bestMatch = std::move(match);
+            }
+        }
+        if (bestIndex >= 0 && bestMatch->Cost() < ceiling)
+            return bestIndex;
+        bestMatch = nullptr;
+        return -1;
+    }
+    return Search(src, targets, ceiling, &numbers, bestMatch);
+}
+
+void StrokeToStrokeMatchingMethod::NumberCosts::Record(std::size_t slot, float cost)
+{
+    if (slot >= numberOfSlot.size())
+        return;
+    const int number = numberOfSlot[slot];
+    if (number >= 0 && number < kNumbers && cost < least[static_cast<std::size_t>(number)])
+        least[static_cast<std::size_t>(number)] = cost;
+}
+
+float StrokeToStrokeMatchingMethod::NumberCosts::LeastOtherThan(int number, float ceiling) const
+{
+    float found = std::numeric_limits<float>::infinity();
+    for (int other = 0; other < kNumbers; ++other)
+    {
+        const float cost = least[static_cast<std::size_t>(other)];
+        if (other != number && cost < ceiling && cost < found)
+            found = cost;
+    }
+    return found;
+}
+
+int StrokeToStrokeMatchingMethod::Search(const GlyphPtr& src, const GlyphArrayPtr& targets, float ceiling,
+                                         NumberCosts* numbers, GlyphMatchPtr& bestMatch)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     bestMatch = nullptr;
     if (!targets)
         return -1;
@@ -247,7 +392,38 @@ int StrokeToStrokeMatchingMethod::MultiMatchBelow(const GlyphPtr& src, const Gly
     // ties. Templates of another stroke count are only visited after the others.
     searchOrder.clear();
     otherSlots.clear();
-    for (std::size_t i = 0; i < targets->size(); ++i)
+    floorCost.assign(targets->size(), std::numeric_limits<float>::quiet_NaN());
+    if (BoundsFromEnds())
+    {
+        const TemplateEnds& templates = EndsOf(targets);
+        const int k = src->Length();
+        std::array<StrokeEnds, kMaxBoundedStrokes> srcEnds{};
+        for (int s = 0; s < k && s < kMaxBoundedStrokes; ++s)
+            srcEnds[static_cast<std::size_t>(s)] = EndsOfStroke((*src)[s]);
+        for (std::size_t i = 0; i < targets->size(); ++i)
+        {
+            const int strokes = templates.strokes[i];
+            if (strokes < 0)
+                continue;
+            if (strokes != k)
+            {
+                otherSlots.push_back(static_cast<int>(i));
+                continue;
+            }
+            if (k > kMaxBoundedStrokes)
+            {
+                const GlyphPtr& target = (*targets)[i];
+                searchOrder.push_back(std::uint64_t{std::bit_cast<std::uint32_t>(EndPointGuess(*src, *target))} << 32 |
+                                      static_cast<std::uint32_t>(i));
+                continue;
+            }
+            const StrokeEnds* ends = templates.ends.data() + templates.first[i];
+            const std::uint64_t guessBits = std::bit_cast<std::uint32_t>(EndPointGuessOfEnds(srcEnds.data(), ends, k));
+            searchOrder.push_back(guessBits << 32 | static_cast<std::uint32_t>(i));
+            floorCost[i] = FloorCostOfEnds(srcEnds.data(), ends, k);
+        }
+    }
+    for (std::size_t i = 0; i < targets->size() && !BoundsFromEnds(); ++i)
     {
         const GlyphPtr& target = (*targets)[i];
         if (!target)
@@ -259,8 +435,13 @@ int StrokeToStrokeMatchingMethod::MultiMatchBelow(const GlyphPtr& src, const Gly
         }
         const std::uint64_t guessBits = std::bit_cast<std::uint32_t>(EndPointGuess(*src, *target));
         searchOrder.push_back(guessBits << 32 | static_cast<std::uint32_t>(i));
+        floorCost[i] = FloorCost(*src, *target);
     }
-    std::sort(searchOrder.begin(), searchOrder.end());
+    // Only the closest guesses need their order: once one of them has set a low best cost,
+    // the rest are mostly passed over on their floors, in whatever order they come.
+    const auto sorted = searchOrder.begin() + static_cast<std::ptrdiff_t>(std::min(searchOrder.size(), kSortedGuesses));
+    std::nth_element(searchOrder.begin(), sorted, searchOrder.end());
+    std::sort(searchOrder.begin(), sorted);
     for (int i : otherSlots)
         searchOrder.push_back(static_cast<std::uint32_t>(i));
 
@@ -272,8 +453,14 @@ int StrokeToStrokeMatchingMethod::MultiMatchBelow(const GlyphPtr& src, const Gly
         const GlyphPtr& target = (*targets)[static_cast<std::size_t>(i)];
         if (bestIndex >= 0 || bestCost < kInfinity)
         {
-            const float limit = bestIndex >= 0 && i < bestIndex ? std::nextafter(bestCost, kInfinity) : bestCost;
-            if (CannotBeat(*src, *target, limit))
+            float limit = bestIndex >= 0 && i < bestIndex ? std::nextafter(bestCost, kInfinity) : bestCost;
+            if (numbers)
+            {
+                const float widened = bestCost * (1.0f + numbers->margin);
+                limit = widened > limit ? widened : limit;
+            }
+            // The floor is CannotBeat's first test, taken without its set-up.
+            if (floorCost[static_cast<std::size_t>(i)] >= limit || CannotBeat(*src, *target, limit))
                 continue;
         }
         GlyphMatchPtr match = Match(src, target);
@@ -281,6 +468,8 @@ int StrokeToStrokeMatchingMethod::MultiMatchBelow(const GlyphPtr& src, const Gly
             continue;
         // NaN and +infinity never win (bestCost is finite once there is a best).
         const float cost = match->Cost();
+        if (numbers)
+            numbers->Record(static_cast<std::size_t>(i), cost);
         if (cost < bestCost || (bestIndex >= 0 && cost == bestCost && i < bestIndex))
         {
             bestIndex = i;
@@ -289,6 +478,77 @@ int StrokeToStrokeMatchingMethod::MultiMatchBelow(const GlyphPtr& src, const Gly
         }
     }
     return bestIndex;
+}
+
+namespace
+{
+using BoundMatrix = std::array<std::array<float, StrokeToStrokeMatchingMethod::kMaxBoundedStrokes>,
+                               StrokeToStrokeMatchingMethod::kMaxBoundedStrokes>;
+
+// The least over the assignments of AssignmentBounds::Hopeless's cost, or NaN when one of them
+// is not a number.
+float LeastOverAssignments(const BoundMatrix& cost, const BoundMatrix& weight, int k)
+{
+    float floor = std::numeric_limits<float>::infinity();
+    for (const auto& p : Assignments(k))
+    {
+        float costSum = 0.0f;
+        float weightSum = 0.0f;
+        for (int i = 0; i < k; ++i)
+        {
+            costSum += cost[i][p[i]];
+            weightSum += weight[i][p[i]];
+        }
+        const float least = std::sqrt(costSum / weightSum);
+        if (!(least == least))
+            return std::numeric_limits<float>::quiet_NaN();
+        floor = least < floor ? least : floor;
+    }
+    return floor;
+}
+} // namespace
+
+// The least glyph cost the unrefined bounds allow, with the float operations of
+// AssignmentBounds::Hopeless: every assignment is hopeless against a best cost b exactly when
+// this is >= b. NaN (never >= anything) when the bounds prove nothing for some assignment (a
+// bound that is not a number) or CannotBeat bounds nothing for the pair of glyphs.
+float StrokeToStrokeMatchingMethod::FloorCost(const Glyph& src, const Glyph& tgt) const
+{
+    constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+    const int k = src.Length();
+    if (k != tgt.Length() || k == 0 || k > kMaxBoundedStrokes)
+        return kNone;
+    BoundMatrix cost{};
+    BoundMatrix weight{};
+    for (int i = 0; i < k; ++i)
+    {
+        for (int j = 0; j < k; ++j)
+        {
+            const bool present = src[i] && tgt[j];
+            cost[i][j] = present ? LeastStrokeCost(*src[i], *tgt[j]) : -std::numeric_limits<float>::infinity();
+            weight[i][j] = present ? MostStrokeWeight(*src[i], *tgt[j]) : std::numeric_limits<float>::infinity();
+        }
+    }
+    return LeastOverAssignments(cost, weight, k);
+}
+
+float StrokeToStrokeMatchingMethod::FloorCostOfEnds(const StrokeEnds* src, const StrokeEnds* tgt, int k) const
+{
+    constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+    if (k == 0 || k > kMaxBoundedStrokes)
+        return kNone;
+    BoundMatrix cost{};
+    BoundMatrix weight{};
+    for (int i = 0; i < k; ++i)
+    {
+        for (int j = 0; j < k; ++j)
+        {
+            const bool present = src[i].length >= 0 && tgt[j].length >= 0;
+            cost[i][j] = present ? LeastEndsCost(src[i], tgt[j]) : -std::numeric_limits<float>::infinity();
+            weight[i][j] = present ? MostEndsWeight(src[i], tgt[j]) : std::numeric_limits<float>::infinity();
+        }
+    }
+    return LeastOverAssignments(cost, weight, k);
 }
 
 bool StrokeToStrokeMatchingMethod::CannotBeat(const Glyph& src, const Glyph& tgt, float bestCost)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "recognition/core/MatchingMethod.h"
+#include "recognition/core/Vec2.h"
 
 namespace Scrivio::InkMatch
 {
@@ -35,9 +36,40 @@ public:
     /// +infinity this is MultiMatch.
     int MultiMatchBelow(const GlyphPtr& src, const GlyphArrayPtr& targets, float ceiling, GlyphMatchPtr& bestMatch);
 
+    /// The least cost of the templates of each number 0 to 9, found by MultiMatchByNumber.
+    struct NumberCosts
+    {
+        static constexpr int kNumbers = 10;
+        /// In: by slot, the number its template stands for (-1: none, or not counted).
+        std::vector<int> numberOfSlot;
+        /// In: the lead over the best cost within which every number's least cost is wanted (> 0).
+        float margin = 0.0f;
+        /// Out: by number, the least cost of its templates; exact when it is below the best
+        /// cost times (1 + margin), and otherwise at least that (+infinity when none was matched).
+        std::array<float, kNumbers> least{};
+
+        /// Notes a template's cost.
+        void Record(std::size_t slot, float cost);
+        /// The least of the other numbers' costs when it is below `ceiling`, else +infinity.
+        float LeastOtherThan(int number, float ceiling) const;
+    };
+    /// MultiMatchBelow that also fills numbers.least: the same index and match, with every
+    /// template matched that could cost less than the best cost times (1 + numbers.margin). When
+    /// nothing is below the ceiling, numbers.least says nothing.
+    int MultiMatchByNumber(const GlyphPtr& src, const GlyphArrayPtr& targets, float ceiling, NumberCosts& numbers,
+                           GlyphMatchPtr& bestMatch);
+
     /// Most strokes for which MultiMatch bounds the stroke assignments (all k! of them);
     /// glyphs with more strokes are always matched in full.
     static constexpr int kMaxBoundedStrokes = 4;
+
+    /// What LeastEndsCost and MostEndsWeight see of a stroke: its end points and point count.
+    struct StrokeEnds
+    {
+        Vec2 first;
+        Vec2 last;
+        int length = -1; ///< -1 for an absent stroke; the points are (0, 0) below 1 point
+    };
 
 protected:
     /// Bounds on the stroke pairs and assignments of one template (working state of MultiMatch).
@@ -93,6 +125,14 @@ protected:
     /// Whether BoundStrokeMatch gives bounds (false by default: MultiMatch then matches every
     /// template in slot order).
     virtual bool BoundsStrokeMatches() const;
+    /// Whether LeastStrokeCost and MostStrokeWeight depend only on the strokes' ends and point
+    /// counts and equal LeastEndsCost and MostEndsWeight (false by default): the search then
+    /// reads them from a compact copy of the templates' ends.
+    virtual bool BoundsFromEnds() const;
+    /// LeastStrokeCost of strokes with these ends (only asked when BoundsFromEnds).
+    virtual float LeastEndsCost(const StrokeEnds& a, const StrokeEnds& b) const;
+    /// MostStrokeWeight of strokes with these ends (only asked when BoundsFromEnds).
+    virtual float MostEndsWeight(const StrokeEnds& a, const StrokeEnds& b) const;
 
     Matrix<float> error;                            ///< working: stroke-pair costs
     Matrix<std::optional<StrokeMatch>> matchMatrix; ///< working: stroke-pair pairings
@@ -104,6 +144,35 @@ private:
     /// (guess bits, then slot), and the slots of the others.
     std::vector<std::uint64_t> searchOrder;
     std::vector<int> otherSlots;
+    std::vector<float> floorCost; ///< by slot: FloorCost of the template, NaN if none
+
+    /// The ends of every stroke of the templates of one array, contiguous: the searches of a
+    /// cast read these instead of following each template's pointers to its points.
+    struct TemplateEnds
+    {
+        GlyphArrayPtr targets;      ///< the array described (held, so its address stays its own)
+        std::vector<int> first;   ///< by slot: index of its first stroke in `ends`
+        std::vector<int> strokes; ///< by slot: stroke count, -1 for an empty slot
+        std::vector<StrokeEnds> ends; ///< an absent stroke has length -1
+    };
+    /// The ends of the templates of `targets`, made at the array's first search and kept for
+    /// the last few arrays searched (a template array's glyphs are not changed once searched).
+    const TemplateEnds& EndsOf(const GlyphArrayPtr& targets);
+    std::vector<TemplateEnds> endsCache;
+    static constexpr std::size_t kCachedArrays = 16;
+
+    /// How many of the closest guesses are visited in order; the rest follow unordered.
+    static constexpr std::size_t kSortedGuesses = 32;
+
+    /// The least cost the first bounds (LeastStrokeCost, MostStrokeWeight) allow src matched
+    /// with tgt: CannotBeat(src, tgt, b) holds whenever this is >= b.
+    float FloorCost(const Glyph& src, const Glyph& tgt) const;
+    /// FloorCost from the ends of the source's strokes and of a template's (BoundsFromEnds).
+    float FloorCostOfEnds(const StrokeEnds* src, const StrokeEnds* tgt, int k) const;
+
+    /// The bounded search of MultiMatchBelow; with `numbers`, also that of MultiMatchByNumber.
+    int Search(const GlyphPtr& src, const GlyphArrayPtr& targets, float ceiling, NumberCosts* numbers,
+               GlyphMatchPtr& bestMatch);
 
     /// True when the bounds prove that src matched with tgt costs at least bestCost.
     bool CannotBeat(const Glyph& src, const Glyph& tgt, float bestCost);

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <map>
 
@@ -41,6 +42,9 @@ const char* kEvalHelp =
     "options:\n"
     "  --json               print one JSON object instead of the text report\n"
     "  --confusion OUT.png  also draw the confusion matrix as a picture\n"
+    "  --verdicts OUT.tsv   also write one line per drawing (sample, template slot and\n"
+    "                       name, number, cost to 9 digits, valid, read mirrored): two\n"
+    "                       runs read the same when their files are equal\n"
     "  --adapt              learn each writer's handwriting as a digit field does: every\n"
     "                       drawing read right becomes a personal template of its digit,\n"
     "                       matched with the set for that writer's later drawings (in\n"
@@ -69,6 +73,7 @@ int RunEval(const std::vector<std::string>& argv)
         }
     std::set<std::string> valued = kFieldValueOptions;
     valued.insert("confusion");
+    valued.insert("verdicts");
     std::set<std::string> flags = kFieldFlagOptions;
     flags.insert("json");
     flags.insert("adapt");
@@ -90,6 +95,13 @@ int RunEval(const std::vector<std::string>& argv)
     if (auto out = args.Value("confusion"))
         if (const Status writable = Files::CheckWritable(*out); !writable)
             return ReportError(PictureError(*out, writable));
+    std::ofstream verdicts;
+    if (auto out = args.Value("verdicts"))
+    {
+        verdicts.open(*out);
+        if (!verdicts)
+            return ReportError("inkmatch eval: cannot write the verdicts to " + std::string(*out));
+    }
 
     UnipenReadResult data = ReadUnipenFile(dataPath);
     if (!data.HasValue())
@@ -150,6 +162,15 @@ int RunEval(const std::vector<std::string>& argv)
             }
         }
         stats.Add(record);
+        if (verdicts.is_open())
+        {
+            char cost[32] = "-";
+            if (record.matched)
+                std::snprintf(cost, sizeof cost, "%.9g", static_cast<double>(best->Cost()));
+            verdicts << s << '\t' << bestIndex << '\t' << (record.matched && best->target ? best->target->name : "-")
+                     << '\t' << (record.hasNumber ? record.number : -1) << '\t' << cost << '\t' << record.valid << '\t'
+                     << (record.matched && best->readMirrored) << '\n';
+        }
         if (adapt)
         {
             if (2 * writerSeen[sample.writer]++ >= writerSamples[sample.writer])
@@ -166,6 +187,8 @@ int RunEval(const std::vector<std::string>& argv)
             return ReportError(error);
     }
 
+    if (verdicts.is_open() && !verdicts.flush())
+        return ReportError("inkmatch eval: cannot write the verdicts to " + std::string(*args.Value("verdicts")));
     if (args.Has("json"))
     {
         std::cout << stats.ToJson().dump() << "\n";

@@ -2,10 +2,14 @@
 // the drawing mirrored left to right, comes close to the best match.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 
 #include "recognition/core/GlyphMatch.h"
+#include "recognition/core/GlyphNumberExtension.h"
 #include "recognition/core/MarginMatchingMethod.h"
 #include "recognition/core/PersonalTemplates.h"
 #include "recognition/core/SqrDistanceMatchingMethod.h"
@@ -161,4 +165,111 @@ TEST(MarginMatchingMethod, NoTemplateOfTheStrokeCountGivesNoMatch)
     EXPECT_EQ(cast.index, -1);
     EXPECT_EQ(cast.match, nullptr);
     EXPECT_EQ(margin.Name(), "Margin(SqrDistance)");
+}
+
+namespace
+{
+/// The base method's matches, chosen by matching every template in turn: a margin method over
+/// it takes the plain searches (no rivals found within the search for the best).
+class EveryTemplate : public MatchingMethod
+{
+public:
+    explicit EveryTemplate(float matchThreshold) : inner(matchThreshold) { threshold = matchThreshold; }
+    GlyphMatchPtr Match(const GlyphPtr& src, const GlyphPtr& tgt) override
+    {
+        inner.threshold = threshold;
+        return inner.Match(src, tgt);
+    }
+    std::string Name() const override { return "EveryTemplate"; }
+
+private:
+    SqrDistanceMatchingMethod inner;
+};
+
+/// A smooth random stroke of 8 to 40 points in the unit square.
+StrokePtr RandomCurve(std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> unit(-0.5f, 0.5f);
+    std::uniform_real_distribution<float> turn(-0.5f, 0.5f);
+    const int points = 8 + static_cast<int>(rng() % 33);
+    Vec2 at{unit(rng), unit(rng)};
+    float heading = 3.0f * unit(rng);
+    std::vector<Vec2> p;
+    for (int k = 0; k < points; ++k)
+    {
+        p.push_back(at);
+        heading += turn(rng);
+        at += Vec2{std::cos(heading), std::sin(heading)} * 0.04f;
+    }
+    return MakeStroke(p);
+}
+} // namespace
+
+TEST(MarginMatchingMethod, BoundedSearchesReadAsMatchingEveryTemplate)
+{
+    // Families of numbered templates, drawings near them, upright or mirrored: the margin method
+    // over the bounded squared distance must give every drawing the index, cost, template and
+    // mirror reading of the one over the same distance matching every template.
+    std::mt19937 rng(4242u);
+    std::uniform_real_distribution<float> jitter(-0.03f, 0.03f);
+    auto variant = [&](const Glyph& g, int digit, bool mirror) {
+        StrokeArray strokes;
+        for (const StrokePtr& s : g)
+        {
+            std::vector<Vec2> p = s->points;
+            for (Vec2& v : p)
+                v = Vec2{(mirror ? -v.x : v.x) + jitter(rng), v.y + jitter(rng)};
+            strokes.push_back(MakeStroke(p));
+        }
+        return digit >= 0 ? GlyphPtr(std::make_shared<GlyphNumberExtension>(strokes, "t", digit))
+                          : std::make_shared<Glyph>(strokes);
+    };
+    int mirroredReads = 0;
+    int raised = 0;
+    for (int trial = 0; trial < 40; ++trial)
+    {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const int strokes = 1 + static_cast<int>(rng() % 2);
+        std::vector<GlyphPtr> families;
+        GlyphArray slots;
+        for (int f = 0; f < 12; ++f)
+        {
+            StrokeArray shape;
+            for (int s = 0; s < strokes; ++s)
+                shape.push_back(RandomCurve(rng));
+            families.push_back(std::make_shared<Glyph>(shape));
+            const int digit = f < 10 ? f : -1; // two families without a number
+            for (int copy = 0; copy < 6; ++copy)
+                slots.push_back(variant(*families.back(), digit, false));
+        }
+        const auto array = std::make_shared<const GlyphArray>(slots);
+        for (const float threshold : {0.05f, 0.12f})
+        {
+            MarginMatchingMethod bounded(std::make_unique<SqrDistanceMatchingMethod>(threshold), 0.12f, threshold, true);
+            MarginMatchingMethod every(std::make_unique<EveryTemplate>(threshold), 0.12f, threshold, true);
+            for (int d = 0; d < 10; ++d)
+            {
+                const GlyphPtr drawing = variant(*families[rng() % families.size()], -1, d % 2 == 1);
+                const Cast expected = CastWith(every, drawing, slots);
+                Cast actual{-2, nullptr};
+                actual.index = bounded.MultiMatch(drawing, array, actual.match);
+                ASSERT_EQ(actual.index, expected.index);
+                ASSERT_EQ(actual.match == nullptr, expected.match == nullptr);
+                if (!expected.match)
+                    continue;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(actual.match->Cost()),
+                          std::bit_cast<std::uint32_t>(expected.match->Cost()));
+                EXPECT_EQ(actual.match->target, expected.match->target);
+                EXPECT_EQ(actual.match->readMirrored, expected.match->readMirrored);
+                mirroredReads += expected.match->readMirrored;
+                SqrDistanceMatchingMethod plain(threshold);
+                GlyphMatchPtr plainBest;
+                plain.MultiMatch(drawing, array, plainBest);
+                raised += !expected.match->readMirrored && plainBest && plainBest->Cost() != expected.match->Cost();
+            }
+        }
+    }
+    // Unless rivals raise costs and mirror images are read, the comparison proves little.
+    EXPECT_GT(mirroredReads, 0);
+    EXPECT_GT(raised, 0);
 }

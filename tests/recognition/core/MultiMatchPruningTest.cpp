@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -102,9 +103,55 @@ private:
     int longestStroke = 25;
 };
 
+/// The search by number gives MultiMatch's choice, and each number's least cost exactly where
+/// it is below the best cost times (1 + margin), at least that elsewhere; below a ceiling the
+/// same, or nothing when the best is not below it. Slots get numbers 0 to 9 at random, a few
+/// none.
+void ExpectSameNumberCosts(StrokeToStrokeMatchingMethod& method, InkMaker& ink, const GlyphPtr& src,
+                           const GlyphArrayPtr& array, int expectedIndex, const GlyphMatchPtr& expected)
+{
+    constexpr float kMargin = 0.12f;
+    StrokeToStrokeMatchingMethod::NumberCosts numbers;
+    numbers.margin = kMargin;
+    std::array<float, 10> least;
+    least.fill(std::numeric_limits<float>::infinity());
+    for (const GlyphPtr& target : *array)
+    {
+        const int number = ink.Pick(11) - 1;
+        numbers.numberOfSlot.push_back(number);
+        const GlyphMatchPtr m = target && number >= 0 ? method.Match(src, target) : nullptr;
+        if (m && m->Cost() < least[static_cast<std::size_t>(number)])
+            least[static_cast<std::size_t>(number)] = m->Cost();
+    }
+    const float kInfinity = std::numeric_limits<float>::infinity();
+    // No ceiling, one just above the best cost, and one at it (nothing below).
+    std::vector<float> ceilings{kInfinity};
+    if (expected && std::isfinite(expected->Cost()))
+        ceilings.insert(ceilings.end(), {std::nextafter(expected->Cost(), kInfinity), expected->Cost()});
+    for (const float ceiling : ceilings)
+    {
+        SCOPED_TRACE("ceiling " + std::to_string(ceiling));
+        GlyphMatchPtr best;
+        const int index = method.MultiMatchByNumber(src, array, ceiling, numbers, best);
+        const bool below = expected && expected->Cost() < ceiling;
+        EXPECT_EQ(index, below ? expectedIndex : -1);
+        ExpectSameMatch(best, below ? expected : nullptr);
+        if (!below)
+            continue;
+        const float wanted = expected->Cost() * (1.0f + kMargin);
+        for (std::size_t d = 0; d < least.size(); ++d)
+        {
+            if (least[d] < wanted)
+                EXPECT_EQ(Bits(numbers.least[d]), Bits(least[d])) << "number " << d;
+            else
+                EXPECT_FALSE(numbers.least[d] < wanted) << "number " << d << ": " << numbers.least[d];
+        }
+    }
+}
+
 /// Runs the trials of random sources and template arrays; every choice and match must be that
 /// of matching every template. Returns how many templates were passed over.
-long ExpectSameChoices(StrokeToStrokeMatchingMethod& method, InkMaker& ink, int trials)
+long ExpectSameChoices(StrokeToStrokeMatchingMethod& method, InkMaker& ink, int trials, int mostTemplates = 30)
 {
     long passedOver = 0;
     for (int trial = 0; trial < trials; ++trial)
@@ -112,7 +159,7 @@ long ExpectSameChoices(StrokeToStrokeMatchingMethod& method, InkMaker& ink, int 
         SCOPED_TRACE("trial " + std::to_string(trial));
         const int strokes = trial % 25 == 24 ? 5 : 1 + ink.Pick(3); // 5: more than are bounded
         GlyphArray targets;
-        const int count = 1 + ink.Pick(30);
+        const int count = 1 + ink.Pick(mostTemplates);
         // Every third trial a family: all templates are variants of one glyph, so costs lie
         // close together and a bound that is slightly too high would pass over the winner.
         const GlyphPtr family = trial % 3 == 0 ? ink.RandomGlyph(strokes) : nullptr;
@@ -168,6 +215,7 @@ long ExpectSameChoices(StrokeToStrokeMatchingMethod& method, InkMaker& ink, int 
             EXPECT_EQ(method.MultiMatchBelow(src, array, expected->Cost(), below), -1);
             EXPECT_EQ(below, nullptr);
         }
+        ExpectSameNumberCosts(method, ink, src, array, expectedIndex, expected);
     }
     return passedOver;
 }
@@ -188,6 +236,20 @@ TEST(MultiMatchPruning, SameChoiceAndMatchAsMatchingEveryTemplate)
         {
             EXPECT_GT(passedOver, 0) << "no template was passed over";
         }
+    }
+}
+
+TEST(MultiMatchPruning, SameChoiceAmongManyTemplatesVisitedPartlyUnordered)
+{
+    // Only the closest guesses are visited in order: with a hundred templates or more, most
+    // are passed over on their floors in slot order, and a winner among them must still win.
+    constexpr int kTrials = 60;
+    for (const MethodCase& c : Methods())
+    {
+        SCOPED_TRACE(c.name);
+        InkMaker ink(77u);
+        std::unique_ptr<StrokeToStrokeMatchingMethod> method = c.make();
+        ExpectSameChoices(*method, ink, kTrials, 160);
     }
 }
 
