@@ -90,16 +90,6 @@ void OnboardingSceneTest::Write(GlyphDrawInput* field, int digit)
     StepSeconds(kCastSeconds);
 }
 
-// Debug builds of C++20 instantiate std::string in every object that uses it. GoogleTest needs
-// its fill-append (std::string::append(n, c)); when none of this binary's own objects has a copy,
-// the linker takes the first one in the static libraries, which sits in an object of the inkmatch
-// tool whose error reporter lives in the tool's main(). This binary keeps a copy of its own.
-[[maybe_unused]] std::string PaddedForLinker(std::string text)
-{
-    text.append(1, ' ');
-    return text;
-}
-
 std::vector<std::string> OnboardingSceneTest::TutorialEvents() const
 {
     std::vector<std::string> events;

@@ -25,5 +25,7 @@ int ReportError(const std::string& message);
 
 /// Folder of the running executable (to find the built-in content beside it).
 std::string ExecutableFolder();
+/// The program's argv[0], the fallback of ExecutableFolder where /proc is missing.
+void SetProgramPath(const std::string& argv0);
 
 } // namespace InkMatchTool

@@ -13,8 +13,6 @@ namespace InkMatchTool
 namespace
 {
 
-std::string g_argv0;
-
 const char* kHelp =
     "usage: inkmatch <command> [options]\n"
     "\n"
@@ -28,31 +26,12 @@ const char* kHelp =
 
 } // namespace
 
-int ReportError(const std::string& message)
-{
-    std::string line = message;
-    for (char& c : line)
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    std::cerr << line << "\n";
-    return kExitBadInput;
-}
-
-std::string ExecutableFolder()
-{
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty())
-        exe = std::filesystem::absolute(g_argv0, ec);
-    return exe.parent_path().string();
-}
-
 } // namespace InkMatchTool
 
 int main(int argc, char** argv)
 {
     using namespace InkMatchTool;
-    g_argv0 = argc > 0 ? argv[0] : "inkmatch";
+    SetProgramPath(argc > 0 ? argv[0] : "inkmatch");
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (args.empty())
         return ReportError("inkmatch: a command is needed: match, eval or train (see inkmatch --help)");
