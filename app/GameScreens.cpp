@@ -64,6 +64,7 @@ void ScreenSwitcher::Update()
         return;
     _started = true;
     const std::string& name = GameScreens::StartScreen();
-    if (!name.empty() && name != "main")
+    // "main" too: a screen asked for is what the window shows, the first-run tutorial aside.
+    if (!name.empty())
         Show(name);
 }

@@ -276,7 +276,12 @@ void BuildSinglePage(ExamScreen& screen, ShapeTextures& shapes, GameObject* midd
 
 void BuildTopBar(ExamScreen& screen, ShapeTextures& shapes, GameObject* root)
 {
+    // The bar is as wide as the page and centred, its buttons at the page's corners.
     GameObject* bar = Stretched(root, "Top Bar");
+    RectTransform& barBox = bar->transform();
+    barBox.anchorMin = Vector2{0.5f, 0.0f};
+    barBox.anchorMax = Vector2{0.5f, 1.0f};
+    barBox.sizeDelta = Vector2{kWidth, 0.0f};
     MathExams* exams = screen.mathExams;
     screen.backButton = IconButton(shapes, bar, "Back Button", kTopBarMargin, "pictures/ui/icon-home", "\xF0\x9F\x8F\xA0", kCoral);
     screen.backButton->onClick.AddListener([exams] { exams->OnBackToMainMenuPressed(); });
@@ -316,7 +321,8 @@ ExamScreen BuildExamScreen(GameObject* canvas, ShapeTextures& shapes, const Exam
     screen.mathExams = screen.root->AddComponent<MathExams>();
     // The pages and the answer rows keep together in the middle, so the question stays just
     // above the fields on a tall window; the top bar keeps to the top edge.
-    GameObject* middle = Box(screen.root, "Pages", 0.0f, -kHeight * 0.5f, kWidth, kHeight, {0.0f, 0.5f});
+    // Centred across: a landscape window keeps the authored height and is wider than the page.
+    GameObject* middle = Box(screen.root, "Pages", -kWidth * 0.5f, -kHeight * 0.5f, kWidth, kHeight, {0.5f, 0.5f});
     BuildNotebook(screen, shapes, middle);
     BuildSinglePage(screen, shapes, middle);
     GameObject* answers = Box(middle, "Answers", 0.0f, 0.0f, kWidth, kHeight * 0.5f);

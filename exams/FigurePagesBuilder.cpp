@@ -81,7 +81,7 @@ Page MakePage(GameObject* screenRoot, int siblingIndex, std::string name, ShapeT
     Page page;
     page.root = Stretched(screenRoot, std::move(name));
     page.root->SetSiblingIndex(siblingIndex);
-    page.middle = Box(page.root, "Middle", 0.0f, -kHeight * 0.5f, kWidth, kHeight, {0.0f, 0.5f});
+    page.middle = Box(page.root, "Middle", -kWidth * 0.5f, -kHeight * 0.5f, kWidth, kHeight, {0.5f, 0.5f});
     const float width = kWidth - 2.0f * kCardLeft;
     Image* shadow = AddImage(Box(page.middle, "Card Shadow", kCardLeft, kCardBottom - 14.0f, width, kCardHeight), kPaperShadow);
     shapes.RoundedRect(shadow, kCardRadius);
@@ -261,7 +261,7 @@ void BuildLetsLearn(FigurePagesScreen& out, HowToWriteExamLayout* layout, ExamSc
     auto* dimButton = panel->AddComponent<Button>();
     dimButton->targetGraphic = dim;
     dimButton->transition = Selectable::Transition::None;
-    GameObject* middle = Box(panel, "Middle", 0.0f, -kHeight * 0.5f, kWidth, kHeight, {0.0f, 0.5f});
+    GameObject* middle = Box(panel, "Middle", -kWidth * 0.5f, -kHeight * 0.5f, kWidth, kHeight, {0.5f, 0.5f});
     Image* card = AddImage(Box(middle, "Card", 180.0f, 620.0f, kWidth - 360.0f, 900.0f), kPaper);
     shapes.RoundedRect(card, kCardRadius);
     card->gameObject()->AddComponent<Animator>()->SetController(PopController());
