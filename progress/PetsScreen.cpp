@@ -62,6 +62,7 @@ using Palette::kCoral;
 using Palette::kSun;
 using Palette::kInk;
 constexpr Color kSurface = Color::FromBytes(79, 211, 224); // the top of pictures/aquarium/tank
+constexpr Color kRoomLight = Color::FromBytes(176, 232, 246); // the light of the room above the water
 
 std::string Picture(const std::string& name)
 {
@@ -239,10 +240,12 @@ PanelPets* PetsScreen::Build(GameObject* page, ShapeTextures& shapes, FooterMenu
     // The tab bar is hidden while the screen is open: the screen takes its place too.
     screen->transform().sizeDelta = {0.0f, kTabBarHeight};
     screen->transform().anchoredPosition = {0.0f, -0.5f * kTabBarHeight};
-    // On a tall window the water reaches up to the title: the screen's ground is the
-    // colour of the tank's surface, and the content keeps to the bottom.
+    // On a tall window the content keeps to the bottom and the room above the tank shows:
+    // a light that fades into the colour of the water's surface, so the tank's top edge
+    // meets it without a seam.
     auto* back = screen->AddComponent<Image>();
-    back->color = kSurface;
+    back->color = Color::white();
+    shapes.VerticalGradient(back, kSurface, kRoomLight);
     GameObject* content = Placed(screen, "Content", {0.5f, 0.0f}, {0.0f, 0.0f}, kDesign, {0.5f, 0.0f});
     content->AddComponent<FitInside>()->designSize = kDesign;
     auto* panel = screen->AddComponent<PanelPets>();
