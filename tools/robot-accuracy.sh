@@ -3,10 +3,13 @@
 # the answers of a few lessons with UNIPEN digits, and the rates of its log lines are counted.
 #
 #   tools/robot-accuracy.sh BIN/inkfish DATA.unipen [WORKDIR]
+#   CONTENT=FOLD/content tools/robot-accuracy.sh BIN/inkfish FOLD/held.unipen [WORKDIR]
 #
 # Environment: LESSONS (default: one lesson of each category), SEEDS (default "1 2 3"),
 # FRAMES (default 6000), MISTAKES (--autoplay-mistakes, default 0), JOBS (runs at a time,
-# default 3). Each run's log is kept in WORKDIR (default a new folder under /tmp) as
+# default 3), CONTENT (a content folder to play with in place of the one beside BIN: BIN is
+# copied into WORKDIR/bin beside a link to it, as the game finds its content next to the
+# executable). Each run's log is kept in WORKDIR (default a new folder under /tmp) as
 # <lesson>-<seed>.log.
 #
 # Printed per lesson and in total:
@@ -37,6 +40,17 @@ if [ ! -r "$DATA" ]; then
     exit 2
 fi
 mkdir -p "$WORK"
+if [ -n "${CONTENT:-}" ]; then
+    if [ ! -d "$CONTENT/lessons" ]; then
+        echo "ERROR: $CONTENT is not a content folder (no lessons/ in it)" >&2
+        exit 2
+    fi
+    mkdir -p "$WORK/bin"
+    rm -f "$WORK/bin/content"
+    ln -s "$(cd "$CONTENT" && pwd)" "$WORK/bin/content"
+    cp "$BIN" "$WORK/bin/inkfish"
+    BIN=$WORK/bin/inkfish
+fi
 
 # One run per lesson and seed, JOBS at a time.
 running=0
@@ -86,7 +100,7 @@ count() {
         }'
 }
 
-echo "frames=$FRAMES mistakes=$MISTAKES seeds=\"$SEEDS\" logs in $WORK"
+echo "frames=$FRAMES mistakes=$MISTAKES seeds=\"$SEEDS\" content=${CONTENT:-beside $BIN} logs in $WORK"
 for lesson in $LESSONS; do
     for seed in $SEEDS; do cat "$WORK/$lesson-$seed.log"; done | count "$lesson"
 done
