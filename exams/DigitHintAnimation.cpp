@@ -3,7 +3,12 @@
 #include <array>
 #include <cmath>
 
+#include "exams/HintStrokeGraphic.h"
+#include "exams/Palette.h"
+#include "exams/ScreenParts.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/Image.h"
+#include "recognition/components/GlyphDrawInput.h"
 #include "platform/json/Json.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Resources.h"
@@ -189,4 +194,45 @@ void DigitHintAnimation::ShowAt(float seconds)
                                      : Vector2{0.0f, 0.0f};
         f->transform().anchoredPosition = Vector2{pen.x * size.x, pen.y * size.y};
     }
+}
+
+namespace
+{
+// A faint blue path to follow, opaque: overlaps of a translucent ribbon show as stripes.
+constexpr Color kHintGuide = Color::FromBytes(206, 222, 244);
+constexpr Color kHintInk = Palette::kCoral;                     // coral ink behind the finger
+constexpr float kHintWidth = 0.08f;  // ribbon width as a share of the glyph box diagonal
+constexpr float kFingerSide = 0.42f; // the finger, as a share of the glyph box
+} // namespace
+
+DigitHintAnimation* DigitHintAnimation::BuildOver(GameObject* field, std::string name, std::string_view screen)
+{
+    const auto* input = field->GetComponent<Scrivio::InkMatch::GlyphDrawInput>();
+    const float normalized = input ? input->core.normalizedGlyphSize : 0.8f;
+    const float side = field->transform().sizeDelta.x * normalized;
+    GameObject* hint = field->CreateChild(std::move(name));
+    RectTransform& t = hint->transform();
+    t.anchorMin = t.anchorMax = t.pivot = Vector2{0.5f, 0.5f};
+    t.sizeDelta = Vector2{side, side};
+    auto* animation = hint->AddComponent<DigitHintAnimation>();
+    for (const bool isGuide : {true, false})
+    {
+        GameObject* object = ScreenParts::Stretched(hint, isGuide ? "Guide" : "Ink");
+        auto* graphic = object->AddComponent<HintStrokeGraphic>();
+        graphic->relativeWidth = kHintWidth * (isGuide ? 1.25f : 1.0f);
+        graphic->color = isGuide ? kHintGuide : kHintInk;
+        graphic->raycastTarget = false;
+        (isGuide ? animation->guide : animation->ink) = graphic;
+    }
+    GameObject* finger = hint->CreateChild("Finger");
+    RectTransform& f = finger->transform();
+    f.anchorMin = f.anchorMax = Vector2{0.5f, 0.5f};
+    f.pivot = Vector2{0.36f, 0.97f}; // the fingertip of the picture
+    f.sizeDelta = Vector2{side * kFingerSide, side * kFingerSide};
+    Image* image = ScreenParts::AddImage(finger, Palette::kCoral);
+    ScreenParts::SetPicture(image, "pictures/figures/finger", f.sizeDelta, screen);
+    image->preserveAspect = true;
+    animation->finger = finger;
+    hint->SetActive(false);
+    return animation;
 }

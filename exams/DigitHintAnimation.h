@@ -6,6 +6,8 @@
 /// finished digit rests and the hint starts again. Activation starts it from the beginning.
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -42,6 +44,10 @@ public:
     /// The teaching strokes of `digit` (0 to 9), in writing order and direction, in the glyph
     /// frame; null when the content lacks them (logged once).
     static std::shared_ptr<const Scrivio::InkMatch::StrokeArray> StrokesOf(int digit);
+
+    /// Builds a writing hint over the drawing field `field`, hidden: the faint digit, the ink
+    /// behind a finger, in the field's glyph box. `screen` names the screen in warnings.
+    static DigitHintAnimation* BuildOver(GameObject* field, std::string name, std::string_view screen);
 
     DigitHintAnimation() = default;
     DigitHintAnimation(const DigitHintAnimation&) = default;

@@ -31,9 +31,6 @@ using Palette::kPaperShadow;
 using Palette::kInk;
 using Palette::kCoral;
 constexpr Color kSun = Color::FromBytes(255, 200, 60);
-constexpr Color kHintGuide = Color::FromBytes(206, 222, 244); // a faint blue path to follow (opaque: overlaps of a
-                                                                 // translucent ribbon show as stripes)
-constexpr Color kHintInk = Color::FromBytes(255, 127, 80);       // coral ink behind the finger
 constexpr Color kDim = Color::FromBytes(4, 24, 50, 170);
 
 // Reference units (1536 × 2048), in the frame of the centred pages.
@@ -57,8 +54,6 @@ constexpr float kTapButtonSide = 280.0f;
 constexpr float kTapButtonGap = 60.0f;
 constexpr float kTapButtonBottom = 190.0f;
 constexpr int kTapFontSize = 170;
-constexpr float kFingerSide = 0.42f;     // the hint's finger, as a share of the glyph box
-constexpr float kHintWidth = 0.08f;      // hint ribbon width as a share of the glyph box diagonal
 constexpr float kMarkerSide = 110.0f;    // the finger marker on the top edge of a two-digit field
 
 std::shared_ptr<const AnimatorController> PopController()
@@ -208,34 +203,7 @@ void BuildCountPage(FigurePagesScreen& out, ExamScreen& screen, ShapeTextures& s
 /// A writing hint over answer field `field`: the faint digit, the ink and the finger.
 GameObject* Hint(GameObject* field, std::string name)
 {
-    const GlyphDrawInput* input = field->GetComponent<GlyphDrawInput>();
-    const float normalized = input ? input->core.normalizedGlyphSize : 0.8f;
-    const float side = field->transform().sizeDelta.x * normalized;
-    GameObject* hint = field->CreateChild(std::move(name));
-    RectTransform& t = hint->transform();
-    t.anchorMin = t.anchorMax = t.pivot = Vector2{0.5f, 0.5f};
-    t.sizeDelta = Vector2{side, side};
-    auto* animation = hint->AddComponent<DigitHintAnimation>();
-    for (const char* layer : {"Guide", "Ink"})
-    {
-        GameObject* object = Stretched(hint, layer);
-        auto* graphic = object->AddComponent<HintStrokeGraphic>();
-        graphic->relativeWidth = kHintWidth * (layer[0] == 'G' ? 1.25f : 1.0f);
-        graphic->color = layer[0] == 'G' ? kHintGuide : kHintInk;
-        graphic->raycastTarget = false;
-        (layer[0] == 'G' ? animation->guide : animation->ink) = graphic;
-    }
-    GameObject* finger = hint->CreateChild("Finger");
-    RectTransform& f = finger->transform();
-    f.anchorMin = f.anchorMax = Vector2{0.5f, 0.5f};
-    f.pivot = Vector2{0.36f, 0.97f}; // the fingertip of the picture
-    f.sizeDelta = Vector2{side * kFingerSide, side * kFingerSide};
-    Image* image = AddImage(finger, kCoral);
-    ScreenParts::SetPicture(image, "pictures/figures/finger", f.sizeDelta, "how-to-write page");
-    image->preserveAspect = true;
-    animation->finger = finger;
-    hint->SetActive(false);
-    return hint;
+    return DigitHintAnimation::BuildOver(field, std::move(name), "how-to-write page")->gameObject();
 }
 
 /// The finger beside a field of the two-digit row that shows where to write next.

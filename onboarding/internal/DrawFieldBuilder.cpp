@@ -33,13 +33,9 @@ constexpr Color kField = Color::FromBytes(255, 255, 255);
 constexpr Color kFieldShadow = Color::FromBytes(6, 40, 80, 90);
 constexpr Color kFieldInk = Color::FromBytes(24, 56, 140);
 constexpr Color kCoral = Color::FromBytes(255, 127, 80);
-constexpr Color kHintGuide = Color::FromBytes(206, 222, 244); // the faint path to follow
-constexpr Color kHintInk = Color::FromBytes(255, 127, 80);    // coral ink behind the finger
 constexpr float kRadiusShare = 0.13f;       // corner radius as a share of the side
 constexpr float kShadowDrop = 12.0f;        // reference units
 constexpr float kInkRelativeWidth = 0.045f; // ribbon width as a share of the glyph box diagonal
-constexpr float kHintWidth = 0.08f;
-constexpr float kFingerSide = 0.42f;        // the hint's finger, as a share of the glyph box
 
 /// The pop: from nothing past full size, settling at full size.
 AnimationCurve PopCurve()
@@ -102,35 +98,9 @@ Text* DrawFieldBuilder::CornerDigit(GameObject* field)
 
 GameObject* DrawFieldBuilder::Hint(GameObject* field, std::string name, int digit)
 {
-    const GlyphDrawInput* input = field->GetComponent<GlyphDrawInput>();
-    const float normalized = input ? input->core.normalizedGlyphSize : 0.8f;
-    const float side = field->transform().sizeDelta.x * normalized;
-    GameObject* hint = field->CreateChild(std::move(name));
-    RectTransform& t = hint->transform();
-    t.anchorMin = t.anchorMax = t.pivot = Vector2{0.5f, 0.5f};
-    t.sizeDelta = Vector2{side, side};
-    auto* animation = hint->AddComponent<DigitHintAnimation>();
-    for (const bool guide : {true, false})
-    {
-        GameObject* object = Stretched(hint, guide ? "Guide" : "Ink");
-        auto* graphic = object->AddComponent<HintStrokeGraphic>();
-        graphic->relativeWidth = kHintWidth * (guide ? 1.25f : 1.0f);
-        graphic->color = guide ? kHintGuide : kHintInk;
-        graphic->raycastTarget = false;
-        (guide ? animation->guide : animation->ink) = graphic;
-    }
-    GameObject* finger = hint->CreateChild("Finger");
-    RectTransform& f = finger->transform();
-    f.anchorMin = f.anchorMax = Vector2{0.5f, 0.5f};
-    f.pivot = Vector2{0.36f, 0.97f}; // the fingertip of the picture
-    f.sizeDelta = Vector2{side * kFingerSide, side * kFingerSide};
-    Image* image = AddImage(finger, kCoral);
-    ScreenParts::SetPicture(image, "pictures/figures/finger", f.sizeDelta, "tutorial");
-    image->preserveAspect = true;
-    animation->finger = finger;
+    DigitHintAnimation* animation = DigitHintAnimation::BuildOver(field, std::move(name), "tutorial");
     animation->SetDigit(digit);
-    hint->SetActive(false);
-    return hint;
+    return animation->gameObject();
 }
 
 void DrawFieldBuilder::AddPopAnimation(GameObject* object, const char* state)
